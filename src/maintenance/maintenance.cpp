@@ -1,0 +1,7 @@
+#include "maintenance/maintenance.h"
+namespace sevranto {
+Next changeStocks(ProgramState&, Io&) { return Next::CommandLine; }
+Next addStockFromInnerMenu(ProgramState&, Io&) { return Next::CommandLine; }
+Next rollWeekCloses(ProgramState&, Io&) { return Next::CommandLine; }
+void marketData(ProgramState&, Io&) {}
+}  // namespace sevranto

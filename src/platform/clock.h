@@ -1,0 +1,36 @@
+// The system clock, read as local civil time. A time point here counts
+// milliseconds of local wall-clock time as if it were UTC, so calendar
+// arithmetic needs no time zone.
+#pragma once
+
+#include <chrono>
+
+namespace sevranto {
+
+using LocalTime = std::chrono::sys_time<std::chrono::milliseconds>;
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual LocalTime now() = 0;
+};
+
+class SystemClock : public Clock {
+public:
+    LocalTime now() override;
+};
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(LocalTime t) : t_(t) {}
+    LocalTime now() override { return t_; }
+    void set(LocalTime t) { t_ = t; }
+
+private:
+    LocalTime t_;
+};
+
+// Makes a local time from its parts (for tests and --clock).
+LocalTime makeLocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+}  // namespace sevranto

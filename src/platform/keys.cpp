@@ -1,0 +1,113 @@
+#include "platform/keys.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+namespace sevranto {
+
+bool Key::is(char c) const {
+    if (kind != Kind::Char) return false;
+    auto lower = [](int x) { return (x >= 'A' && x <= 'Z') ? x - 'A' + 'a' : x; };
+    return lower(ch) == lower(static_cast<unsigned char>(c));
+}
+
+std::string Key::text() const {
+    switch (kind) {
+        case Kind::Char: return std::string(1, static_cast<char>(ch));
+        case Kind::Enter: return "\r";
+        case Kind::Backspace: return "\b";
+        case Kind::Break: return "\x03";
+        case Kind::Special: break;
+    }
+    return std::string("\0", 1) + name;
+}
+
+namespace {
+
+const std::map<std::string, Key, std::less<>>& namedKeys() {
+    static const std::map<std::string, Key, std::less<>> keys = [] {
+        std::map<std::string, Key, std::less<>> m;
+        m["ret"] = Key::enter();
+        m["bs"] = Key::backspace();
+        m["c-c"] = Key::ctrlC();
+        m["esc"] = Key::character(27);
+        m["tab"] = Key::character(9);
+        m["lt"] = Key::character('<');
+        m["gt"] = Key::character('>');
+        m["nl"] = Key::character(10);
+        m["nul"] = Key::character(0);
+        for (const char* n : {"up", "down", "left", "right", "home", "end", "ins", "del", "pgup", "pgdn"})
+            m[n] = Key::special(n);
+        for (int i = 1; i <= 12; ++i) m["f" + std::to_string(i)] = Key::special("f" + std::to_string(i));
+        return m;
+    }();
+    return keys;
+}
+
+}  // namespace
+
+std::string Key::notation() const {
+    switch (kind) {
+        case Kind::Enter: return "<ret>";
+        case Kind::Backspace: return "<bs>";
+        case Kind::Break: return "<c-c>";
+        case Kind::Special: return "<" + name + ">";
+        case Kind::Char: break;
+    }
+    if (ch == '<') return "<lt>";
+    if (ch == '>') return "<gt>";
+    if (ch >= 32 && ch < 127) return std::string(1, static_cast<char>(ch));
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "<x%02x>", ch);
+    return buf;
+}
+
+std::vector<Key> parseKeyNotation(std::string_view text) {
+    std::vector<Key> keys;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\n' || c == '\r') continue;
+        if (c == '<') {
+            auto close = text.find('>', i + 1);
+            if (close != std::string_view::npos) {
+                std::string_view name = text.substr(i + 1, close - i - 1);
+                if (auto it = namedKeys().find(name); it != namedKeys().end()) {
+                    keys.push_back(it->second);
+                    i = close;
+                    continue;
+                }
+                if (name.size() == 3 && name[0] == 'x' && std::isxdigit(static_cast<unsigned char>(name[1])) &&
+                    std::isxdigit(static_cast<unsigned char>(name[2]))) {
+                    keys.push_back(Key::character(static_cast<std::uint8_t>(std::stoi(std::string(name.substr(1)), nullptr, 16))));
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        keys.push_back(Key::character(static_cast<std::uint8_t>(c)));
+    }
+    return keys;
+}
+
+std::vector<Key> keysFromBytes(std::string_view bytes) {
+    std::vector<Key> keys;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto b = static_cast<std::uint8_t>(bytes[i]);
+        if (b == 13 || b == 10) keys.push_back(Key::enter());
+        else if (b == 8 || b == 127) keys.push_back(Key::backspace());
+        else if (b == 3) keys.push_back(Key::ctrlC());
+        else if (b == 0) {
+            std::string name = "x00";
+            if (i + 1 < bytes.size()) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "x%02x", static_cast<std::uint8_t>(bytes[++i]));
+                name = buf;
+            }
+            keys.push_back(Key::special(name));
+        } else keys.push_back(Key::character(b));
+    }
+    return keys;
+}
+
+}  // namespace sevranto

@@ -1,0 +1,65 @@
+// The terminal behind the console: it shows the screen model and delivers
+// keys. The real one is ncursesw (curses_terminal.h); tests and the replay
+// tool use ScriptedTerminal.
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include "platform/keys.h"
+
+namespace sevranto {
+
+class Screen;
+
+// Thrown by a scripted terminal when the program waits for a key and none is left.
+struct OutOfKeys {};
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+    // Brings the terminal up to date with the model. The cursor is shown only
+    // while a line prompt is being typed.
+    virtual void show(const Screen& screen, bool cursorVisible) = 0;
+    // Waits up to timeoutMs for a key (0 polls, a negative timeout waits for ever).
+    virtual std::optional<Key> readKey(int timeoutMs) = 0;
+    virtual void beep() = 0;
+    // Shows the screen and lets the given time pass, so a message can be read.
+    virtual void pause(const Screen& screen, int ms) = 0;
+};
+
+// Plays keys from a list, takes no real time for pauses, and remembers beeps.
+// When the keys run out, the first timed wait returns no key (the program
+// sees an idle moment, as a person would leave it) and the next wait ends
+// the run with OutOfKeys.
+class ScriptedTerminal : public Terminal {
+public:
+    explicit ScriptedTerminal(std::deque<Key> keys = {}) : keys_(std::move(keys)) {}
+    void add(const std::vector<Key>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+    void show(const Screen&, bool) override {}
+    std::optional<Key> readKey(int timeoutMs) override {
+        if (!keys_.empty()) {
+            Key k = keys_.front();
+            keys_.pop_front();
+            idleGiven_ = false;
+            return k;
+        }
+        if (timeoutMs >= 0 && !idleGiven_) {
+            idleGiven_ = true;
+            return std::nullopt;
+        }
+        throw OutOfKeys{};
+    }
+    void beep() override { ++beeps; }
+    void pause(const Screen&, int ms) override { pausedMs += ms; }
+    std::size_t keysLeft() const { return keys_.size(); }
+
+    int beeps = 0;
+    long pausedMs = 0;
+
+private:
+    std::deque<Key> keys_;
+    bool idleGiven_ = false;
+};
+
+}  // namespace sevranto

@@ -1,0 +1,156 @@
+#include "shell/screen.h"
+
+#include <algorithm>
+
+namespace sevranto {
+
+void Screen::clear() {
+    cells_.fill(Cell{' ', colour_});
+    row_ = 1;
+    col_ = 1;
+}
+
+void Screen::setColour(int fg, int bg) {
+    colour_ = Colour{static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 7)};
+}
+
+void Screen::move(int row, int col) {
+    row_ = std::clamp(row, 1, rows);
+    col_ = std::clamp(col, 1, cols);
+}
+
+void Screen::scroll() {
+    std::copy(cells_.begin() + cols, cells_.begin() + 24 * cols, cells_.begin());
+    std::fill(cells_.begin() + 23 * cols, cells_.begin() + 24 * cols, Cell{' ', colour_});
+}
+
+void Screen::lineEnd() {
+    col_ = 1;
+    if (row_ >= 24) {
+        scroll();
+        row_ = 24;
+    } else {
+        ++row_;
+    }
+}
+
+void Screen::put(std::string_view cp437) {
+    for (char c : cp437) {
+        cells_[index(row_, col_)] = Cell{static_cast<std::uint8_t>(c), colour_};
+        if (col_ == cols) lineEnd();
+        else ++col_;
+    }
+}
+
+void Screen::item(std::string_view cp437) {
+    int room = cols - (col_ - 1);
+    if (static_cast<int>(cp437.size()) > room && col_ != 1) lineEnd();
+    put(cp437);
+}
+
+void Screen::tab(int col) {
+    col = std::clamp(col, 1, cols);
+    if (col_ > col) lineEnd();
+    while (col_ < col) put(" ");
+}
+
+void Screen::rubOut() {
+    if (col_ > 1) {
+        --col_;
+    } else if (row_ > 1) {
+        --row_;
+        col_ = cols;
+    } else {
+        return;
+    }
+    cells_[index(row_, col_)] = Cell{' ', colour_};
+}
+
+std::string Screen::rowText(int r) const {
+    std::string s;
+    s.reserve(cols);
+    for (int c = 1; c <= cols; ++c) s += static_cast<char>(cell(r, c).ch);
+    return s;
+}
+
+std::string Screen::text() const {
+    std::string out;
+    for (int r = 1; r <= rows; ++r) out += cp437ToUtf8(rowText(r)) + "\n";
+    return out;
+}
+
+std::string Screen::dump() const {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = text() + "--\n";
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= cols; ++c) {
+            out += hex[cell(r, c).colour.fg & 15];
+            out += hex[cell(r, c).colour.bg & 7];
+        }
+        out += '\n';
+    }
+    out += "cursor " + std::to_string(row_) + " " + std::to_string(col_) + "\n";
+    return out;
+}
+
+namespace {
+
+// Code page 437 as the PC screen shows it, control positions included.
+constexpr char32_t cp437Table[256] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047, 0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057, 0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067, 0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077, 0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+}  // namespace
+
+char32_t cp437ToUnicode(std::uint8_t c) { return cp437Table[c]; }
+
+int unicodeToCp437(char32_t u) {
+    if (u >= 0x20 && u < 0x7F) return static_cast<int>(u);
+    for (int i = 0x80; i < 256; ++i)
+        if (cp437Table[i] == u) return i;
+    return 0;
+}
+
+std::string utf8FromCodePoint(char32_t u) {
+    std::string s;
+    if (u < 0x80) {
+        s += static_cast<char>(u);
+    } else if (u < 0x800) {
+        s += static_cast<char>(0xC0 | (u >> 6));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        s += static_cast<char>(0xE0 | (u >> 12));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (u >> 18));
+        s += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return s;
+}
+
+std::string cp437ToUtf8(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (char c : cp437) out += utf8FromCodePoint(cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    return out;
+}
+
+}  // namespace sevranto
