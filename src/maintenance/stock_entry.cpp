@@ -1,7 +1,8 @@
 #include "maintenance/maintenance.h"
+
 namespace sevranto {
+
 Next changeStocks(ProgramState&, Io&) { return Next::CommandLine; }
 Next addStockFromInnerMenu(ProgramState&, Io&) { return Next::CommandLine; }
-Next rollWeekCloses(ProgramState&, Io&) { return Next::CommandLine; }
-void marketData(ProgramState&, Io&) {}
+
 }  // namespace sevranto

@@ -1,0 +1,7 @@
+#include "analysis/screens.h"
+
+namespace sevranto {
+
+Next showStockScreen(ProgramState&, Io&) { return Next::OverviewClear; }
+
+}  // namespace sevranto

@@ -1,0 +1,7 @@
+#include "analysis/screens.h"
+
+namespace sevranto {
+
+void drawTableLine(ProgramState&, Io&) {}
+
+}  // namespace sevranto

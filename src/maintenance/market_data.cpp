@@ -1,0 +1,7 @@
+#include "maintenance/maintenance.h"
+
+namespace sevranto {
+
+void marketData(ProgramState&, Io&) {}
+
+}  // namespace sevranto
