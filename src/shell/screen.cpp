@@ -121,7 +121,7 @@ char32_t cp437ToUnicode(std::uint8_t c) { return cp437Table[c]; }
 
 int unicodeToCp437(char32_t u) {
     if (u >= 0x20 && u < 0x7F) return static_cast<int>(u);
-    for (int i = 0x80; i < 256; ++i)
+    for (int i = 0x7F; i < 256; ++i)
         if (cp437Table[i] == u) return i;
     return 0;
 }
