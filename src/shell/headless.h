@@ -19,7 +19,8 @@ public:
 
     // Runs the program from `start` with the keys (text notation, see
     // platform/keys.h) until it waits for a key and none is left, or ends.
-    // Returns true when the program ended (Quit confirmed, or *Break).
+    // Returns true when the program ended (Quit confirmed, or *Break). Each
+    // run starts again at `start`; the state carries over.
     bool run(std::string_view keys, Next start = Next::TitleScreen);
     bool run(const std::vector<Key>& keys, Next start = Next::TitleScreen);
 

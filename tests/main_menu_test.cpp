@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "platform/disk.h"
+#include "shell/headless.h"
+
+namespace sevranto {
+namespace {
+
+const std::string menuWords = "Load Save InnerMenu ChgDate Quit                            ";
+
+struct MainMenu : ::testing::Test {
+    MemoryDisk disk;
+    Headless in1985{disk, makeLocalTime(1985, 3, 7, 9, 30, 0)};
+    Headless in2026{disk, makeLocalTime(2026, 12, 22, 10, 45, 12)};
+    static std::string row2(const Headless& h) { return h.screen().rowText(2).substr(0, 79); }
+};
+
+TEST_F(MainMenu, TitleScreen) {
+    EXPECT_FALSE(in1985.run(""));
+    const Screen& s = in1985.screen();
+    EXPECT_EQ(s.rowText(3), std::string(79, static_cast<char>(205)) + " ");
+    EXPECT_EQ(s.rowText(9).substr(31, 14), "\xFE\xFE Sevranto \xFE\xFE");
+    for (int c = 32; c <= 45; ++c) EXPECT_EQ(s.cell(9, c).colour, (Colour{0, 5})) << c;
+    EXPECT_EQ(s.cell(9, 46).colour, (Colour{7, 0}));
+    EXPECT_EQ(s.rowText(8).substr(28, 22), std::string(22, static_cast<char>(196)));
+    EXPECT_EQ(s.rowText(20).substr(7, 64),
+              std::string(27, static_cast<char>(205)) + " Rev: 3.1 " + std::string(27, static_cast<char>(205)));
+}
+
+TEST_F(MainMenu, In1985TheMenuFollowsTheTitle) {
+    in1985.run("");
+    EXPECT_EQ(row2(in1985), menuWords + "03-07-1985 09:30:00");
+}
+
+TEST_F(MainMenu, AnotherYearAsksForTheMonth) {
+    in2026.run("");
+    EXPECT_EQ(row2(in2026).substr(60), "  -22-2026 10:45:12") << "the month is blanked for typing";
+    EXPECT_EQ(in2026.screen().row(), 2);
+    EXPECT_EQ(in2026.screen().col(), 61);
+    in2026.run("<ret>");
+    EXPECT_EQ(row2(in2026), menuWords + "12-22-2026 10:45:12") << "an empty month changes nothing";
+}
+
+TEST_F(MainMenu, DateAndTimePrompts) {
+    struct Case {
+        const char* keys;
+        const char* clock;
+    };
+    const Case cases[] = {
+        {"3<ret>7<ret>9<ret><ret>", "03-07-1985 09:00:00"},
+        {"3<ret>7<ret><ret>", "03-07-1985 10:45:12"},   // an empty hour keeps the time
+        {"12<ret>31<ret>23<ret>59<ret>", "12-31-1985 23:59:00"},
+    };
+    for (const Case& c : cases) {
+        MemoryDisk d;
+        Headless h(d, makeLocalTime(2026, 12, 22, 10, 45, 12));
+        h.run(c.keys);
+        EXPECT_EQ(row2(h).substr(60), c.clock) << c.keys;
+        EXPECT_TRUE(h.con.reports().empty()) << c.keys;
+    }
+}
+
+TEST_F(MainMenu, RejectedDatesAndTimes) {
+    const char* cases[] = {"3<ret><ret>", "2<ret>30<ret>", "13<ret>1<ret>", "x<ret>1<ret>", "123<ret>1<ret>",
+                           "3<ret>7<ret>24<ret><ret>", "3<ret>7<ret>9<ret>60<ret>", "3<ret>7<ret>a<ret><ret>"};
+    for (const char* keys : cases) {
+        MemoryDisk d;
+        Headless h(d, makeLocalTime(2026, 12, 22, 10, 45, 12));
+        h.run(keys);
+        ASSERT_EQ(h.con.reports().size(), 1u) << keys;
+        EXPECT_EQ(h.con.reports()[0], "Illegal function call");
+        EXPECT_EQ(row2(h).substr(0, 60), menuWords) << "back on the main menu after " << keys;
+    }
+    MemoryDisk d;
+    Headless h(d, makeLocalTime(2026, 12, 22, 10, 45, 12));
+    h.run("3<ret><ret>");
+    EXPECT_EQ(row2(h).substr(60, 10), "12-22-2026") << "an empty day leaves the date";
+}
+
+TEST_F(MainMenu, ChgDateAsksAgain) {
+    in1985.run("c4<ret>1<ret><ret>");
+    EXPECT_EQ(row2(in1985).substr(60), "04-01-1985 09:30:00");
+}
+
+TEST_F(MainMenu, QuitAsksAndOnlyYEnds) {
+    EXPECT_FALSE(in1985.run("q"));
+    EXPECT_EQ(row2(in1985).substr(44, 13), "Are you sure?");
+    MemoryDisk d;
+    Headless again(d, makeLocalTime(1985, 3, 7, 9, 30, 0));
+    EXPECT_FALSE(again.run("qn"));
+    EXPECT_EQ(row2(again), menuWords + "03-07-1985 09:30:00") << "the redraw blanks the question";
+    Headless ends(d, makeLocalTime(1985, 3, 7, 9, 30, 0));
+    EXPECT_TRUE(ends.run("qnQY"));
+    EXPECT_EQ(ends.screen().rowText(1), std::string(80, ' '));
+    EXPECT_EQ(ends.screen().row(), 2);
+}
+
+TEST_F(MainMenu, CommaInADateAnswerIsRedone) {
+    in2026.run("3,4<ret>");
+    EXPECT_EQ(in2026.screen().rowText(3).substr(0, 16), "?Redo from start");
+}
+
+TEST_F(MainMenu, InnerMenuAndBackToTheTitle) {
+    in1985.run("i");
+    EXPECT_EQ(in1985.screen().rowText(2).substr(0, 75),
+              "Add Chg LPrint Week Individual NewDat XtraStoks Port Select Mkt Files Quit ");
+    EXPECT_EQ(in1985.screen().rowText(3), std::string(74, static_cast<char>(205)) + std::string(6, ' '));
+    EXPECT_EQ(in1985.screen().rowText(5), std::string(80, ' '));
+    MemoryDisk d;
+    Headless back(d, makeLocalTime(1985, 3, 7, 9, 30, 0));
+    back.run("iq");
+    EXPECT_EQ(row2(back), menuWords + "03-07-1985 09:30:00");
+    EXPECT_EQ(back.screen().rowText(9).substr(31, 14), "\xFE\xFE Sevranto \xFE\xFE");
+}
+
+}  // namespace
+}  // namespace sevranto
