@@ -1,0 +1,206 @@
+#include "storage/file_format.h"
+
+#include <cmath>
+#include <optional>
+
+#include "shell/answer.h"
+#include "shell/failure.h"
+#include "shell/number_text.h"
+
+namespace sevranto {
+
+ItemReader::ItemReader(std::string_view bytes) : data_(bytes.substr(0, bytes.find(endOfFileMark))) {}
+
+void ItemReader::skipSpaces() {
+    while (pos_ < data_.size() && data_[pos_] == ' ') ++pos_;
+}
+
+// CR LF is the line end the program writes; a CR or an LF alone is taken as
+// one too, so that files made by other editors read the same.
+bool ItemReader::atLineEnd() const { return pos_ < data_.size() && (data_[pos_] == '\r' || data_[pos_] == '\n'); }
+
+void ItemReader::consumeLineEnd() {
+    if (pos_ < data_.size() && data_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+    } else if (pos_ < data_.size() && data_[pos_] == '\n') {
+        ++pos_;
+    }
+}
+
+void ItemReader::consumeSeparator() {
+    if (pos_ >= data_.size()) return;
+    if (data_[pos_] == ',') ++pos_;
+    else if (atLineEnd()) consumeLineEnd();
+}
+
+void ItemReader::requireData() {
+    if (pos_ >= data_.size()) throw Failure("Input past end");
+}
+
+bool ItemReader::atEnd() const {
+    std::size_t p = pos_;
+    while (p < data_.size() && data_[p] == ' ') ++p;
+    return p >= data_.size();
+}
+
+std::string ItemReader::text() {
+    skipSpaces();
+    requireData();
+    std::string t;
+    if (data_[pos_] == '"') {
+        std::size_t close = data_.find('"', pos_ + 1);
+        if (close == std::string::npos) close = data_.size();
+        t = data_.substr(pos_ + 1, close - pos_ - 1);
+        pos_ = close < data_.size() ? close + 1 : close;
+        skipSpaces();
+        consumeSeparator();
+        return t;
+    }
+    // Line feeds inside an unquoted text are skipped; only a comma or a
+    // carriage return ends it.
+    while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r') {
+        if (data_[pos_] != '\n') t += data_[pos_];
+        ++pos_;
+    }
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    consumeSeparator();
+    return t;
+}
+
+float ItemReader::number() {
+    skipSpaces();
+    requireData();
+    std::size_t end = pos_;
+    while (end < data_.size() && data_[end] != ' ' && data_[end] != ',' && data_[end] != '\r' && data_[end] != '\n')
+        ++end;
+    std::optional<float> v = leadingNumber(std::string_view(data_).substr(pos_, end - pos_));
+    pos_ = end;
+    if (!v) throw Failure("Overflow");
+    skipSpaces();
+    consumeSeparator();
+    return *v;
+}
+
+void ItemWriter::separate() {
+    if (lineStarted_) out_ += ',';
+    lineStarted_ = true;
+}
+
+ItemWriter& ItemWriter::text(std::string_view t) {
+    separate();
+    out_ += '"';
+    for (char c : t) {
+        if (c == '"') out_ += '\'';
+        else if (c == endOfFileMark) out_ += ' ';
+        else out_ += c;
+    }
+    out_ += '"';
+    return *this;
+}
+
+ItemWriter& ItemWriter::number(float v) {
+    separate();
+    out_ += plainNumberText(v, true);
+    return *this;
+}
+
+ItemWriter& ItemWriter::endLine() {
+    out_ += "\r\n";
+    lineStarted_ = false;
+    return *this;
+}
+
+std::string ItemWriter::finish() const { return out_ + endOfFileMark; }
+
+int checkedStockCount(float count) {
+    if (!(count >= 0 && count <= static_cast<float>(maxStocks)) || std::floor(count) != count)
+        throw Failure("Illegal function call");
+    return static_cast<int>(count);
+}
+
+std::string numFileText(const PortfolioHeader& h) {
+    ItemWriter w;
+    w.number(h.stockCount).text(h.portfolioDate).number(h.marketRoePe).number(h.marketRoe).number(h.marketPe).endLine();
+    return w.finish();
+}
+
+std::string porFileText(const ProgramState& state) {
+    ItemWriter w;
+    for (int k = 1; k <= state.stockCount(); ++k) {
+        const StockRecord& s = state.stock(k);
+        w.text(s.ticker).text(s.exchName).number(s.buyPrice).number(s.curPrice).number(s.salesPerShare);
+        w.number(s.earnPerShare).number(s.numShares).number(s.bookValPerShare).number(s.lastPrices[1]).endLine();
+        for (int i = 2; i <= 4; ++i) w.number(s.lastPrices[i]);
+        for (int i = 1; i <= 10; ++i) w.number(s.weekCloses[i]);
+        for (int i = 1; i <= 4; ++i) w.number(s.lastVolumes[i]);
+        w.number(s.todayVolume).number(s.timeliness).number(s.safety).number(s.yearHigh).number(s.yearLow);
+        w.number(s.divPerShare).number(s.fiveYrAvgPE).endLine();
+    }
+    return w.finish();
+}
+
+std::string mktFileText(const ProgramState& state) {
+    ItemWriter w;
+    for (int r = 1; r <= marketDays; ++r) {
+        const MarketRow& m = state.market[r];
+        w.text(m.mktDate).number(m.dowClose).number(m.nyseVolume).number(m.advances).number(m.declines);
+        w.number(m.newHighs).number(m.newLows).number(m.blocks).endLine();
+    }
+    return w.finish();
+}
+
+PortfolioHeader readNumFile(std::string_view bytes) {
+    ItemReader r(bytes);
+    PortfolioHeader h;
+    h.stockCount = r.number();
+    h.portfolioDate = r.text();
+    h.marketRoePe = r.number();
+    h.marketRoe = r.number();
+    h.marketPe = r.number();
+    return h;
+}
+
+void readPorFile(std::string_view bytes, int count, OneBased<StockRecord, maxStocks>& stocks) {
+    checkedStockCount(static_cast<float>(count));
+    ItemReader r(bytes);
+    for (int k = 1; k <= count; ++k) {
+        StockRecord& s = stocks[k];
+        s.ticker = r.text();
+        s.exchName = r.text();
+        s.buyPrice = r.number();
+        s.curPrice = r.number();
+        s.salesPerShare = r.number();
+        s.earnPerShare = r.number();
+        s.numShares = r.number();
+        s.bookValPerShare = r.number();
+        s.lastPrices[1] = r.number();
+        for (int i = 2; i <= 4; ++i) s.lastPrices[i] = r.number();
+        for (int i = 1; i <= 10; ++i) s.weekCloses[i] = r.number();
+        for (int i = 1; i <= 4; ++i) s.lastVolumes[i] = r.number();
+        s.todayVolume = r.number();
+        s.timeliness = r.number();
+        s.safety = r.number();
+        s.yearHigh = r.number();
+        s.yearLow = r.number();
+        s.divPerShare = r.number();
+        s.fiveYrAvgPE = r.number();
+    }
+}
+
+void readMktFile(std::string_view bytes, OneBased<MarketRow, marketDays>& market) {
+    ItemReader r(bytes);
+    for (int row = 1; row <= marketDays; ++row) {
+        MarketRow& m = market[row];
+        m.mktDate = r.text();
+        m.dowClose = r.number();
+        m.nyseVolume = r.number();
+        m.advances = r.number();
+        m.declines = r.number();
+        m.newHighs = r.number();
+        m.newLows = r.number();
+        m.blocks = r.number();
+    }
+}
+
+}  // namespace sevranto

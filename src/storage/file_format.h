@@ -1,0 +1,81 @@
+// The text format of the portfolio and import files: items separated by
+// commas or line ends (CR LF), texts in double quotes, numbers as plain
+// number text, one byte 26 after the last line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "storage/portfolio.h"
+
+namespace sevranto {
+
+constexpr char endOfFileMark = 26;
+
+// Reads a file's bytes as a stream of items. Reading stops at the first
+// byte 26 or at the end of the bytes; how the items are split into lines
+// does not matter.
+class ItemReader {
+public:
+    explicit ItemReader(std::string_view bytes);
+
+    // A quoted text runs to the next quote and may hold commas and line ends;
+    // an unquoted one runs to the next comma or line end, trimmed.
+    // Throws Failure("Input past end") when no data is left.
+    std::string text();
+    // The leading numeric part of the next item (sign, digits, point, E or D
+    // exponent); what follows it in the item is ignored, an empty item is 0.
+    // Throws Failure("Input past end") when no data is left, and
+    // Failure("Overflow") for a number beyond float.
+    float number();
+    // True when only spaces are left, so the next read would fail.
+    bool atEnd() const;
+
+private:
+    void skipSpaces();
+    bool atLineEnd() const;
+    void consumeLineEnd();
+    void consumeSeparator();
+    void requireData();
+
+    std::string data_;
+    std::size_t pos_ = 0;
+};
+
+// Builds a file in the written form: "items,like,this" CR LF ... byte 26.
+class ItemWriter {
+public:
+    // A text between double quotes. A double quote inside it is written as an
+    // apostrophe, and a byte 26 as a space, so the file always reads back.
+    ItemWriter& text(std::string_view t);
+    // Plain number text without the leading space.
+    ItemWriter& number(float v);
+    ItemWriter& endLine();
+    // The lines written so far and the end-of-file mark.
+    std::string finish() const;
+
+private:
+    void separate();
+    std::string out_;
+    bool lineStarted_ = false;
+};
+
+// The three portfolio files as the program writes them.
+std::string numFileText(const PortfolioHeader& header);
+std::string porFileText(const ProgramState& state);  // stocks 1 to stockCount
+std::string mktFileText(const ProgramState& state);
+
+// The stock count of a .NUM file as a row count: a whole number from 0 to
+// 100, otherwise throws Failure("Illegal function call").
+int checkedStockCount(float count);
+
+// Reading them: each fills what its file holds and throws Failure as
+// ItemReader does. The .POR reader fills the stored fields of rows 1 to
+// `count` (checked as checkedStockCount does) and leaves every other field
+// and row as it was.
+PortfolioHeader readNumFile(std::string_view bytes);
+void readPorFile(std::string_view bytes, int count, OneBased<StockRecord, maxStocks>& stocks);
+void readMktFile(std::string_view bytes, OneBased<MarketRow, marketDays>& market);
+
+}  // namespace sevranto

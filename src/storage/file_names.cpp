@@ -1,0 +1,55 @@
+#include "storage/file_names.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "shell/failure.h"
+
+namespace sevranto {
+
+namespace {
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool validBaseName(std::string_view name) {
+    if (name.empty() || name.size() > 8) return false;
+    return std::none_of(name.begin(), name.end(), [](char ch) {
+        auto c = static_cast<unsigned char>(ch);
+        return c < 32 || c == 127 || c == '.' || c == '/' || c == '\\';
+    });
+}
+
+}  // namespace
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+std::string baseNameFrom(std::string_view typed) {
+    if (typed.size() >= 2 && isAsciiLetter(typed[0]) && typed[1] == ':') typed.remove_prefix(2);
+    if (!validBaseName(typed)) throw Failure("Bad file number");
+    return std::string(typed);
+}
+
+std::optional<std::string> findFileName(Disk& disk, std::string_view baseName, std::string_view ext) {
+    std::string wanted = baseNameFrom(baseName) + "." + std::string(ext);
+    std::vector<std::string> names = disk.listFiles();
+    if (std::find(names.begin(), names.end(), wanted) != names.end()) return wanted;
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names)
+        if (sameNameIgnoringCase(n, wanted)) return n;
+    return std::nullopt;
+}
+
+std::string readPortfolioFile(Disk& disk, std::string_view baseName, std::string_view ext) {
+    std::optional<std::string> name = findFileName(disk, baseName, ext);
+    if (!name) throw Failure("File not found");
+    std::optional<std::string> bytes = disk.readFile(*name);
+    if (!bytes) throw Failure("File not found");
+    return *bytes;
+}
+
+}  // namespace sevranto

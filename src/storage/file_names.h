@@ -1,0 +1,33 @@
+// Names of the portfolio and import files: a base name typed by the user, an
+// extension chosen by the program, looked up whatever the case on disk.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/disk.h"
+
+namespace sevranto {
+
+// The base name of a typed name: an optional drive letter and colon in front
+// are dropped (they mean the current directory). What is left must be 1 to 8
+// characters with no point, no / or \ and no control character; otherwise
+// throws Failure("Bad file number"). No name it accepts can leave the
+// current directory.
+std::string baseNameFrom(std::string_view typed);
+
+// The name of the file on disk that matches BASE.EXT without regard to case,
+// the exact spelling first; nothing when there is none. The base name is
+// checked as baseNameFrom does.
+std::optional<std::string> findFileName(Disk& disk, std::string_view baseName, std::string_view ext);
+
+// The bytes of BASE.EXT, found as findFileName does. Throws
+// Failure("Bad file number") for a malformed name, Failure("File not found")
+// when no such file exists.
+std::string readPortfolioFile(Disk& disk, std::string_view baseName, std::string_view ext);
+
+// True when the two names are the same without regard to case (ASCII letters).
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace sevranto
