@@ -1,0 +1,118 @@
+// Each folder under tests/cases is one scenario:
+//   keys     the keys, in the text notation of platform/keys.h
+//   clock    optional: "MM-DD-YYYY HH:MM:SS" (default 03-07-1985 09:30:00)
+//   files/   optional: the files of the working directory before the run;
+//            a file named "examples" instead copies the sample portfolio
+//   screen   the expected screen dump at the end
+//   printer  optional: the expected printer bytes
+//   after/   optional: files that must be in the working directory after the run
+// SEVRANTO_UPDATE_CASES=1 writes the outputs of this build as the expected ones.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/directory_disk.h"
+#include "shell/headless.h"
+
+namespace fs = std::filesystem;
+
+namespace sevranto {
+namespace {
+
+const fs::path casesDir = fs::path(SEVRANTO_SOURCE_DIR) / "tests" / "cases";
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return buf.str();
+}
+
+void spit(const fs::path& p, const std::string& body) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << body;
+}
+
+std::vector<std::string> caseNames() {
+    std::vector<std::string> names;
+    if (fs::exists(casesDir))
+        for (const auto& e : fs::directory_iterator(casesDir))
+            if (e.is_directory()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+LocalTime clockOf(const fs::path& dir) {
+    int mo = 3, d = 7, y = 1985, h = 9, mi = 30, s = 0;
+    if (fs::exists(dir / "clock")) std::sscanf(slurp(dir / "clock").c_str(), "%d-%d-%d %d:%d:%d", &mo, &d, &y, &h, &mi, &s);
+    return makeLocalTime(y, mo, d, h, mi, s);
+}
+
+class ReplayCase : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ReplayCase, Matches) {
+    const fs::path dir = casesDir / GetParam();
+    const bool update = std::getenv("SEVRANTO_UPDATE_CASES") != nullptr;
+    fs::path work = fs::temp_directory_path() / ("sevranto-case-" + GetParam() + "-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    if (fs::exists(dir / "files")) {
+        if (fs::is_regular_file(dir / "files") && slurp(dir / "files").rfind("examples", 0) == 0) {
+            for (const auto& e : fs::directory_iterator(fs::path(SEVRANTO_SOURCE_DIR) / "examples"))
+                if (e.is_regular_file()) fs::copy_file(e.path(), work / e.path().filename());
+        } else {
+            fs::copy(dir / "files", work, fs::copy_options::recursive);
+        }
+    }
+
+    DirectoryDisk disk(work.string());
+    Headless program(disk, clockOf(dir));
+    program.run(slurp(dir / "keys"));
+
+    std::string screen = program.screen().dump();
+    std::string printed = program.printed();
+    if (update) {
+        spit(dir / "screen", screen);
+        if (!printed.empty() || fs::exists(dir / "printer")) spit(dir / "printer", printed);
+    }
+    EXPECT_EQ(screen, slurp(dir / "screen"));
+    if (fs::exists(dir / "printer")) EXPECT_EQ(printed, slurp(dir / "printer"));
+    if (fs::exists(dir / "after"))
+        for (const auto& e : fs::directory_iterator(dir / "after"))
+            EXPECT_EQ(slurp(work / e.path().filename()), slurp(e.path())) << e.path().filename();
+    fs::remove_all(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplayCase, ::testing::ValuesIn(caseNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string n = info.param;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ReplayCase);
+
+// The replay tool itself: the key file's bytes, the clock, the dump.
+TEST(ReplayTool, DumpsTheScreenForAKeyFile) {
+    fs::path work = fs::temp_directory_path() / ("sevranto-replay-tool-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    spit(work / "keys", "\r");
+    std::string cmd = std::string(SEVRANTO_REPLAY) + " --dir " + work.string() + " --clock \"12-22-2026 10:45:12\" --screen " +
+                      (work / "out").string() + " " + (work / "keys").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string dump = slurp(work / "out");
+    EXPECT_NE(dump.find("Load Save InnerMenu ChgDate Quit                            12-22-2026 10:45:12"), std::string::npos);
+    EXPECT_NE(dump.find("\n--\n"), std::string::npos);
+    EXPECT_NE(dump.find("cursor 3 1\n"), std::string::npos);
+    std::string bad = std::string(SEVRANTO_REPLAY) + " --clock nonsense " + (work / "keys").string() + " 2>/dev/null";
+    EXPECT_NE(std::system(bad.c_str()), 0);
+    fs::remove_all(work);
+}
+
+}  // namespace
+}  // namespace sevranto
