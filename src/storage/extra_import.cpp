@@ -1,7 +1,101 @@
+#include <cmath>
+#include <optional>
+
+#include "shell/failure.h"
+#include "storage/file_format.h"
+#include "storage/file_names.h"
 #include "storage/imports.h"
 
 namespace sevranto {
 
-Next extraImport(ProgramState&, Io&) { return Next::CommandLine; }
+namespace {
+
+constexpr const char* instructions[] = {
+    "Data must be in this order.  # shares, Timeliness, Safety, B/V,",
+    "and Sales/Share are adjusted with Chg at 2nd menu.",
+    "",
+    "TICKER",
+    "BUY PRICE",
+    "CURRENT PRICE",
+    "EARNINGS PER SHARE",
+    "5 YEAR AVG PE (OR CURRENT)",
+    "DIVIDEND PER SHARE",
+    "YEAR HIGH (OR RECENT)",
+    "YEAR LOW (OR RECENT)",
+};
+
+// Why a typed count cannot be taken; nothing when it can.
+std::optional<std::string> countRefusal(float count, int stockCount) {
+    if (count < 0) return "The count cannot be negative.";
+    if (std::floor(count) != count) return "The count must be a whole number.";
+    int room = maxStocks - stockCount;
+    if (count > static_cast<float>(room)) return "Room for only " + std::to_string(room) + " more stocks.";
+    return std::nullopt;
+}
+
+// A refused count is asked again with the reason in front of the prompt.
+float askCount(Console& con, int stockCount) {
+    con.at(promptLine, 1);
+    for (;;) {
+        float count = con.readNumber("Number/stocks (0 Aborts): ");
+        std::optional<std::string> why = countRefusal(count, stockCount);
+        if (!why) return count;
+        con.clearPromptLine().text(*why + "  ");
+    }
+}
+
+void readExtraStock(StockRecord& stock, ItemReader& file) {
+    stock.ticker = file.text();
+    stock.buyPrice = file.number();
+    stock.curPrice = file.number();
+    stock.earnPerShare = file.number();
+    stock.fiveYrAvgPE = file.number();
+    stock.divPerShare = file.number();
+    stock.yearHigh = file.number();
+    stock.yearLow = file.number();
+    stock.numShares = 100;
+    stock.bookValPerShare = 1;
+    stock.salesPerShare = 1;
+    stock.timeliness = 0;
+    stock.safety = 0;
+}
+
+}  // namespace
+
+Next extraImport(ProgramState& state, Io& io) {
+    Console& con = io.con;
+    con.clear();
+    std::string fileName;
+    bool askName = true;
+    if (!state.portfolioName.empty()) {
+        fileName = state.portfolioName;
+        con.at(1, 1).text("Extra Stock file is [").text(fileName).text("]");
+        std::string answer = con.readText("  Is this acceptable (Y/N): ");
+        askName = answer == "n" || answer == "N";
+    }
+    if (askName) fileName = con.readText("New Extra Stock filename: ");
+    for (const char* line : instructions) con.text(line).endLine();
+    int reportRow = con.screen().row();
+
+    float count = askCount(con, state.stockCount());
+    if (count == 0) return Next::CommandLine;
+
+    // All the records are read before the portfolio changes, so a missing or
+    // short file leaves it as it was.
+    try {
+        ItemReader file(readPortfolioFile(io.disk, fileName, "ADD"));
+        OneBased<StockRecord, maxStocks> stocks = state.stocks;
+        int first = state.stockCount() + 1;
+        int last = state.stockCount() + static_cast<int>(count);
+        for (int k = first; k <= last; ++k) readExtraStock(stocks[k], file);
+        state.stocks = std::move(stocks);
+        state.header.stockCount = static_cast<float>(last);
+    } catch (const Failure& f) {
+        con.normal().at(reportRow, 1);
+        con.errorReport(f.message, f.location);
+        con.pause();
+    }
+    return Next::CommandLine;
+}
 
 }  // namespace sevranto
