@@ -4,9 +4,7 @@
 
 namespace sevranto::indicators {
 
-// Divisions go through here so that a zero divisor gives an infinity or a
-// NaN, as IEEE arithmetic does, without UBSan's float-divide-by-zero check.
-static float divide(float a, float b) {
+float quotient(float a, float b) {
     if (b == 0.0f) {
         if (a == 0.0f || std::isnan(a)) return std::nanf("");
         return std::signbit(a) != std::signbit(b) ? -INFINITY : INFINITY;
@@ -18,8 +16,8 @@ float costBasis(const StockRecord& s) { return s.buyPrice * s.numShares; }
 float currentWorth(const StockRecord& s) { return s.curPrice * s.numShares; }
 float valueChange(const StockRecord& s) { return (s.curPrice * s.numShares) - (s.buyPrice * s.numShares); }
 float priceChange(const StockRecord& s) { return s.curPrice - s.buyPrice; }
-float pctChange(const StockRecord& s) { return (divide(s.curPrice, s.buyPrice) * percent) + toChange; }
-float pctSinceBuy(const StockRecord& s) { return std::floor(divide(s.curPrice, s.buyPrice) * percent) + toChange; }
+float pctChange(const StockRecord& s) { return (quotient(s.curPrice, s.buyPrice) * percent) + toChange; }
+float pctSinceBuy(const StockRecord& s) { return std::floor(quotient(s.curPrice, s.buyPrice) * percent) + toChange; }
 float buyCommission(const StockRecord& s) { return ((s.numShares * s.buyPrice) * commissionRate) + flatCommission; }
 float sellCommission(const StockRecord& s) { return ((s.numShares * s.curPrice) * commissionRate) + flatCommission; }
 float roundTripCommission(const StockRecord& s) { return buyCommission(s) + sellCommission(s); }
@@ -32,11 +30,11 @@ float netChange(const StockRecord& s) {
     return (((worth - sellPart) - buyPart) - cost) + flatCommissions;
 }
 
-float breakEvenPrice(const StockRecord& s) { return s.buyPrice + divide(roundTripCommission(s), s.numShares); }
+float breakEvenPrice(const StockRecord& s) { return s.buyPrice + quotient(roundTripCommission(s), s.numShares); }
 
 float dayChange(const StockRecord& s) { return s.curPrice - s.lastPrices[4]; }
 float weekChange(const StockRecord& s) { return s.curPrice - s.weekCloses[9]; }
-float weekPctChange(const StockRecord& s) { return (divide(s.curPrice, s.weekCloses[9]) * percent) + toChange; }
+float weekPctChange(const StockRecord& s) { return (quotient(s.curPrice, s.weekCloses[9]) * percent) + toChange; }
 
 float tenWeekAvg(const StockRecord& s) {
     float sum = s.weekCloses[1];
@@ -51,33 +49,33 @@ float avgVolume(const StockRecord& s) {
     return sum / daysAveraged;
 }
 
-float psr(const StockRecord& s) { return divide(s.curPrice, s.salesPerShare); }
-float peRatio(const StockRecord& s) { return divide(s.curPrice, s.earnPerShare); }
-float priceToBook(const StockRecord& s) { return divide(s.curPrice, s.bookValPerShare); }
-float earnYield(const StockRecord& s) { return divide(s.earnPerShare, s.curPrice) * percent; }
-float divYield(const StockRecord& s) { return divide(s.divPerShare, s.curPrice) * percent; }
-float roe(const StockRecord& s) { return divide(s.earnPerShare, s.bookValPerShare) * percent; }
+float psr(const StockRecord& s) { return quotient(s.curPrice, s.salesPerShare); }
+float peRatio(const StockRecord& s) { return quotient(s.curPrice, s.earnPerShare); }
+float priceToBook(const StockRecord& s) { return quotient(s.curPrice, s.bookValPerShare); }
+float earnYield(const StockRecord& s) { return quotient(s.earnPerShare, s.curPrice) * percent; }
+float divYield(const StockRecord& s) { return quotient(s.divPerShare, s.curPrice) * percent; }
+float roe(const StockRecord& s) { return quotient(s.earnPerShare, s.bookValPerShare) * percent; }
 
 float roePe(const StockRecord& s) {
-    return divide(s.earnPerShare * s.earnPerShare, s.bookValPerShare * s.curPrice) * percent;
+    return quotient(s.earnPerShare * s.earnPerShare, s.bookValPerShare * s.curPrice) * percent;
 }
 
-float marketRoePe(const PortfolioHeader& h) { return divide(h.marketRoe, h.marketPe); }
+float marketRoePe(const PortfolioHeader& h) { return quotient(h.marketRoe, h.marketPe); }
 
 float buyValue(const StockRecord& s) {
-    float yield = divide(s.divPerShare, s.curPrice) * percent;
-    float retained = divide((s.earnPerShare - s.divPerShare) * s.earnPerShare, s.bookValPerShare * s.curPrice) * percent;
+    float yield = quotient(s.divPerShare, s.curPrice) * percent;
+    float retained = quotient((s.earnPerShare - s.divPerShare) * s.earnPerShare, s.bookValPerShare * s.curPrice) * percent;
     return yield + retained;
 }
 
 float fivePeToDow(const StockRecord& s) { return s.fiveYrAvgPE * dowReference; }
 float curPeToDow(const StockRecord& s, const PortfolioHeader& h) {
-    return divide(s.curPrice, s.earnPerShare * h.marketPe);
+    return quotient(s.curPrice, s.earnPerShare * h.marketPe);
 }
-float chgRelPe(float cur, float five) { return divide(cur * percent, five) + toChange; }
+float chgRelPe(float cur, float five) { return quotient(cur * percent, five) + toChange; }
 
 float buyBelow(const StockRecord& s, const PortfolioHeader& h) {
-    return divide(s.earnPerShare * s.earnPerShare, s.bookValPerShare * h.marketRoePe) * buyBelowFactor;
+    return quotient(s.earnPerShare * s.earnPerShare, s.bookValPerShare * h.marketRoePe) * buyBelowFactor;
 }
 
 bool hasDividend(const StockRecord& s) { return s.divPerShare >= dividendFloor; }

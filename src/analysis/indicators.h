@@ -19,6 +19,10 @@ constexpr float buyBelowFactor = 90.90909f;  // 100 / 1.1
 constexpr float weeksAveraged = 10.0f;
 constexpr float daysAveraged = 5.0f;
 
+// a / b, where a zero divisor gives an infinity or a NaN as IEEE division
+// does, without tripping the sanitizer's division check.
+float quotient(float a, float b);
+
 // Values of the holding.
 float costBasis(const StockRecord& s);
 float currentWorth(const StockRecord& s);
