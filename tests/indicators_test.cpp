@@ -1,0 +1,165 @@
+#include "analysis/indicators.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace sevranto {
+namespace {
+
+namespace ind = indicators;
+
+StockRecord holding(float shares, float buy, float cur) {
+    StockRecord s;
+    s.numShares = shares;
+    s.buyPrice = buy;
+    s.curPrice = cur;
+    return s;
+}
+
+TEST(Indicators, HundredSharesBoughtAtTwentyHeldAtTwentyFive) {
+    StockRecord s = holding(100, 20, 25);
+    EXPECT_EQ(ind::costBasis(s), 2000.0f);
+    EXPECT_EQ(ind::currentWorth(s), 2500.0f);
+    EXPECT_EQ(ind::buyCommission(s), 44.0f);
+    EXPECT_EQ(ind::sellCommission(s), 48.0f);
+    EXPECT_EQ(ind::roundTripCommission(s), 92.0f);
+    EXPECT_EQ(ind::valueChange(s), 500.0f);
+    EXPECT_EQ(ind::netChange(s), 408.0f);
+    EXPECT_EQ(ind::pctChange(s), 25.0f);
+    EXPECT_EQ(ind::priceChange(s), 5.0f);
+    EXPECT_EQ(ind::breakEvenPrice(s), 20.0f + 92.0f / 100.0f);
+    EXPECT_NEAR(ind::breakEvenPrice(s), 20.92f, 1e-5f);
+}
+
+TEST(Indicators, NoSharesCostTwoFlatCommissions) {
+    StockRecord s = holding(0, 20, 25);
+    EXPECT_EQ(ind::costBasis(s), 0.0f);
+    EXPECT_EQ(ind::currentWorth(s), 0.0f);
+    EXPECT_EQ(ind::valueChange(s), 0.0f);
+    EXPECT_EQ(ind::buyCommission(s), 28.0f);
+    EXPECT_EQ(ind::sellCommission(s), 28.0f);
+    EXPECT_EQ(ind::roundTripCommission(s), 56.0f);
+    EXPECT_EQ(ind::netChange(s), -56.0f);
+    EXPECT_FALSE(std::isfinite(ind::breakEvenPrice(s)));
+}
+
+TEST(Indicators, NetChangeKeepsItsOwnOrderOfEvaluation) {
+    // The sale's commission is taken from the worth before the purchase's.
+    StockRecord s = holding(37, 13.17f, 19.43f);
+    float worth = 19.43f * 37.0f;
+    float sell = (37.0f * 19.43f) * 0.008f;
+    float buy = (37.0f * 13.17f) * 0.008f;
+    EXPECT_EQ(ind::netChange(s), (((worth - sell) - buy) - 13.17f * 37.0f) + -56.0f);
+}
+
+TEST(Indicators, DividendFloorIncludesOneCent) {
+    StockRecord s;
+    s.divPerShare = 0.01f;
+    EXPECT_TRUE(ind::hasDividend(s));
+    s.divPerShare = 0.009f;
+    EXPECT_FALSE(ind::hasDividend(s));
+}
+
+TEST(Indicators, NegativeEarningsGiveNegativeRatiosButPositiveRoePe) {
+    StockRecord s = holding(100, 20, 20);
+    s.earnPerShare = -2;
+    s.bookValPerShare = 10;
+    PortfolioHeader h;
+    h.marketRoe = 15;
+    h.marketPe = 10;
+    h.marketRoePe = ind::marketRoePe(h);
+    EXPECT_EQ(ind::peRatio(s), -10.0f);
+    EXPECT_EQ(ind::earnYield(s), -10.0f);
+    EXPECT_EQ(ind::roe(s), -20.0f);
+    EXPECT_EQ(ind::roePe(s), 2.0f);
+    EXPECT_GT(ind::buyBelow(s, h), 0.0f);
+    EXPECT_EQ(ind::buyBelow(s, h), (4.0f / (10.0f * 1.5f)) * 90.90909f);
+}
+
+TEST(Indicators, WithoutDividendBuyValueIsRoePe) {
+    StockRecord s = holding(100, 20, 25);
+    s.earnPerShare = 3;
+    s.bookValPerShare = 12;
+    EXPECT_EQ(ind::buyValue(s), ind::roePe(s));
+    s.divPerShare = 1;
+    EXPECT_EQ(ind::buyValue(s), (1.0f / 25.0f) * 100.0f + ((2.0f * 3.0f) / (12.0f * 25.0f)) * 100.0f);
+}
+
+TEST(Indicators, PctSinceBuyFloorsWhilePctChangeDoesNot) {
+    struct Case {
+        float cur;
+        float sinceBuy;
+    };
+    const Case cases[] = {{99.5f, -1}, {100.9f, 0}, {100, 0}, {115, 15}, {85, -15}};
+    for (const Case& c : cases) {
+        StockRecord s = holding(1, 100, c.cur);
+        EXPECT_EQ(ind::pctSinceBuy(s), c.sinceBuy) << c.cur;
+    }
+    EXPECT_NEAR(ind::pctChange(holding(1, 100, 99.5f)), -0.5f, 1e-5f);
+}
+
+TEST(Indicators, TenWeekAverageOfEqualClosesIsExact) {
+    StockRecord s;
+    for (int i = 1; i <= 10; ++i) s.weekCloses[i] = 10;
+    EXPECT_EQ(ind::tenWeekAvg(s), 10.0f);
+}
+
+TEST(Indicators, WeekChangeMeasuresAgainstTheWeekBefore) {
+    StockRecord s = holding(1, 1, 22);
+    s.weekCloses[9] = 20;
+    s.weekCloses[10] = 22;
+    EXPECT_EQ(ind::weekChange(s), 2.0f);
+    EXPECT_NEAR(ind::weekPctChange(s), 10.0f, 1e-5f);
+}
+
+TEST(Indicators, AverageVolumeTakesTheFourDaysAndToday) {
+    StockRecord s;
+    s.lastVolumes[1] = 1;
+    s.lastVolumes[2] = 2;
+    s.lastVolumes[3] = 3;
+    s.lastVolumes[4] = 4;
+    s.todayVolume = 5;
+    EXPECT_EQ(ind::avgVolume(s), 3.0f);
+}
+
+TEST(Indicators, RelativePeAgainstTheDow) {
+    StockRecord s = holding(1, 1, 30);
+    s.earnPerShare = 2;
+    s.fiveYrAvgPE = 10.12f;
+    PortfolioHeader h;
+    h.marketPe = 15;
+    EXPECT_EQ(ind::fivePeToDow(s), 10.12f * 0.09881423f);
+    EXPECT_EQ(ind::curPeToDow(s, h), 1.0f);
+    EXPECT_EQ(ind::chgRelPe(1.0f, ind::fivePeToDow(s)), (100.0f / (10.12f * 0.09881423f)) + -100.0f);
+    EXPECT_TRUE(ind::fivePeToDowUsable(s));
+    s.fiveYrAvgPE = 0;
+    EXPECT_FALSE(ind::fivePeToDowUsable(s));
+}
+
+// Every divisor that ordinary data leaves at 0 gives a value that is not
+// finite, and the market ROE/PE is stored as 0 in its place.
+TEST(Indicators, ZeroDivisorsGiveNoValueAndNeverTrap) {
+    StockRecord zero;
+    PortfolioHeader h;
+    const float values[] = {
+        ind::pctChange(zero),   ind::pctSinceBuy(zero), ind::breakEvenPrice(zero), ind::weekPctChange(zero),
+        ind::psr(zero),         ind::peRatio(zero),     ind::priceToBook(zero),    ind::earnYield(zero),
+        ind::divYield(zero),    ind::roe(zero),         ind::roePe(zero),          ind::marketRoePe(h),
+        ind::buyValue(zero),    ind::curPeToDow(zero, h), ind::chgRelPe(1, 0),     ind::buyBelow(zero, h),
+    };
+    for (float v : values) EXPECT_FALSE(std::isfinite(v));
+
+    StockRecord s = holding(1, 0, 5);
+    EXPECT_EQ(ind::pctChange(s), INFINITY);
+    s.curPrice = -5;
+    EXPECT_EQ(ind::psr(s), -INFINITY);
+
+    h.marketRoe = 15;
+    EXPECT_EQ(ind::storableMarketRoePe(ind::marketRoePe(h)), 0.0f);
+    h.marketPe = 10;
+    EXPECT_EQ(ind::storableMarketRoePe(ind::marketRoePe(h)), 1.5f);
+}
+
+}  // namespace
+}  // namespace sevranto
