@@ -16,8 +16,9 @@ namespace sevranto {
 namespace {
 
 // What a signal handler needs to put the terminal back: the saved terminal
-// modes and the bytes that leave the alternate screen and show the cursor.
-// Set once before curses starts; read only by the handlers.
+// modes and the bytes that reset the colours, show the cursor, take the keypad
+// out of application mode and leave the alternate screen.
+// Set in start() before the modes change; read only by the handlers.
 struct RestoreState {
     termios modes{};
     bool haveModes = false;
@@ -63,6 +64,7 @@ bool CursesTerminal::start() {
     restoreState.length = 0;
     appendCap("sgr0");
     appendCap("cnorm");
+    appendCap("rmkx");
     appendCap("rmcup");
     for (int sig : handledSignals) std::signal(sig, restoreFromSignal);
     raw();

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The real terminal: sevranto runs in tmux and every cell it shows (character,
+# foreground, background) and the cursor must equal what sevranto-replay
+# shows for the same keys. The live clock on row 2 is left out of the compare.
+#   bash terminal_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
+set -u
+program=$(realpath "$1")
+replay=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$here")
+screen_tool="python3 $here/tmux_screen.py"
+
+command -v tmux >/dev/null || { echo "tmux is missing (scripts/bootstrap installs it)"; exit 1; }
+
+socket=sevranto-term-$$
+work=$(mktemp -d)
+cleanup() {
+    tmux -L "$socket" kill-server 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The replay's clock is fixed, and not in 1985, so the title asks for the month
+# just as it does with the real clock.
+clock="07-04-2031 09:30:00"
+
+tm() { tmux -L "$socket" "$@"; }
+flag() { tm display-message -p -t main "#{$1}"; }
+
+# Sends the keys of a key string: "\r" is Enter, every other byte is typed.
+send() {
+    local keys=$1 i ch
+    for ((i = 0; i < ${#keys}; i++)); do
+        ch=${keys:i:1}
+        if [ "$ch" = $'\r' ]; then tm send-keys -t main Enter
+        else tm send-keys -t main -l -- "$ch"
+        fi
+    done
+}
+
+# compare NAME KEYS UNTIL [IGNORE...]: the pane, once settled showing UNTIL,
+# against the replay of all KEYS sent so far, run over a copy of the files the
+# terminal run started with.
+compare() {
+    local name=$1 keys=$2 until=$3
+    shift 3
+    local ignores=()
+    for spec in "$@"; do ignores+=(--ignore "$spec"); done
+    if ! $screen_tool settle "$socket" main "$work/$name.capture" --until "$until"; then
+        fail "$name: the terminal did not show \"$until\""
+        return 1
+    fi
+    rm -rf "$work/replay-dir" && cp -r "$work/start" "$work/replay-dir"
+    printf '%s' "$keys" >"$work/$name.keys"
+    "$replay" --dir "$work/replay-dir" --clock "$clock" --screen "$work/$name.dump" "$work/$name.keys"
+    if ! $screen_tool compare "$work/$name.capture" "$work/$name.dump" "${ignores[@]}"; then
+        fail "$name: the terminal differs from the replay"
+        return 1
+    fi
+    return 0
+}
+
+# The pane holds an interactive shell; sevranto is started from it, so the
+# shell is what the pane must show again once sevranto has ended.
+start_shell() {
+    tm -f /dev/null new-session -d -s main -x 80 -y 25 -c "$work/run" \
+        env TERM=tmux-256color PS1='shell$ ' bash --norc --noprofile -i
+    tm set-option -g status off
+    local i
+    for ((i = 0; i < 100; i++)); do
+        tm capture-pane -p -t main | grep -q 'shell\$' && return 0
+        sleep 0.1
+    done
+    fail "the shell in the pane did not start"
+    exit 1
+}
+
+mkdir -p "$work/start" "$work/run"
+
+# --- title screen, main menu, quit ------------------------------------------
+start_shell
+tm send-keys -t main -l -- "\"$program\"; echo \"sevranto-ended:\$?\""
+tm send-keys -t main Enter
+
+clock_columns="2:61-79"
+if compare title "" "Sevranto" "$clock_columns"; then
+    $screen_tool expect "$work/title.capture" 9 32 "■■ Sevranto ■■" 0 5 || fail "title: the name is not 0 on 5"
+    $screen_tool expect "$work/title.capture" 3 1 "$(printf '═%.0s' {1..79})" 7 0 || fail "title: no double line on row 3"
+    $screen_tool expect "$work/title.capture" 20 8 "$(printf '═%.0s' {1..27}) Rev: 3.1 $(printf '═%.0s' {1..27})" 7 0 ||
+        fail "title: no double line on row 20"
+    # The month was blanked for typing; the rest of the live date and time stays.
+    row2=$(sed -n 2p "$work/title.capture" | sed 's/\x1b\[[0-9;]*m//g')
+    [[ "${row2:60:19}" =~ ^"  "-[0-9]{2}-[0-9]{4}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] ||
+        fail "title: row 2 does not show the date and time behind the month prompt: '${row2:60:19}'"
+    [ "$(flag cursor_flag)" = 1 ] || fail "title: the cursor is hidden at the month prompt"
+    [ "$(flag alternate_on)" = 1 ] || fail "title: not on the alternate screen"
+fi
+
+send $'\r'
+if compare menu $'\r' "Load Save InnerMenu" "$clock_columns"; then
+    [ "$(flag cursor_flag)" = 0 ] || fail "menu: the cursor is shown at the main menu"
+    row2=$(sed -n 2p "$work/menu.capture" | sed 's/\x1b\[[0-9;]*m//g')
+    [[ "${row2:60:19}" =~ ^[0-9]{2}-[0-9]{2}-[0-9]{4}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] ||
+        fail "menu: row 2 does not show the live date and time: '${row2:60:19}'"
+fi
+
+send "q"
+compare quit-question $'\rq' "Are you sure?" "$clock_columns"
+send "n"
+# The menu line, redrawn on the next empty poll, blanks the question.
+$screen_tool settle "$socket" main "$work/kept.capture" --gone "Are you sure" --timeout 10 ||
+    fail "kept: the question stayed on the menu line"
+compare kept $'\rqn' "Load Save InnerMenu" "$clock_columns"
+
+send "Q"
+send "Y"
+if $screen_tool settle "$socket" main "$work/ended.capture" --until "sevranto-ended:0"; then
+    grep -q '^shell\$ *$' "$work/ended.capture" || fail "ended: the shell prompt is not shown again"
+    [ "$(flag alternate_on)" = 0 ] || fail "ended: the alternate screen was not left"
+    [ "$(flag cursor_flag)" = 1 ] || fail "ended: the cursor is hidden"
+    [ "$(flag keypad_cursor_flag)" = 0 ] || fail "ended: the cursor keys were left in application mode"
+    [ "$(flag pane_current_command)" = bash ] || fail "ended: the shell is not in the foreground"
+else
+    fail "ended: sevranto did not end with status 0 after Q and Y"
+fi
+tm kill-server 2>/dev/null
+
+# --- the overview of the sample portfolio -------------------------------------
+if ls "$source_dir"/examples/SEVRANTO.* >/dev/null 2>&1; then
+    rm -rf "$work/start" "$work/run"
+    mkdir -p "$work/start"
+    cp "$source_dir"/examples/SEVRANTO.* "$work/start/"
+    cp -r "$work/start" "$work/run"
+    start_shell
+    tm send-keys -t main -l -- "\"$program\"; echo \"sevranto-ended:\$?\""
+    tm send-keys -t main Enter
+    if $screen_tool settle "$socket" main "$work/title2.capture" --until "Sevranto"; then
+        # Enter, Load, SEVRANTO; Select on the command line; pick the first
+        # stock, step over the second, pick the third and fourth; Display.
+        keys=$'\rlss'
+        send "$keys"
+        $screen_tool settle "$socket" main "$work/select.capture" --timeout 10 >/dev/null
+        picks="snssD"
+        send "$picks"
+        keys+=$picks
+        compare overview "$keys" "Pct Chg"
+    else
+        fail "overview: the title screen did not come up"
+    fi
+else
+    echo "note: examples/SEVRANTO.* do not exist yet; the overview compare was not run"
+fi
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "terminal test passed"
