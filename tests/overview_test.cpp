@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/disk.h"
+#include "shell/headless.h"
+
+namespace sevranto {
+namespace {
+
+const std::string commandWords = "Add Chg LPrint Week Individual NewDat XtraStoks Port Select Mkt Files Quit ";
+
+struct Overview : ::testing::Test {
+    MemoryDisk disk;
+    Headless h{disk};
+
+    void addStock(int n, float buy, float cur, float shares = 100) {
+        StockRecord& s = h.state.stocks[n];
+        s.ticker = "S" + std::to_string(n);
+        s.buyPrice = buy;
+        s.curPrice = cur;
+        s.numShares = shares;
+        if (h.state.header.stockCount < static_cast<float>(n)) h.state.header.stockCount = static_cast<float>(n);
+    }
+    void select(std::initializer_list<int> picks) {
+        int i = 0;
+        for (int p : picks) h.state.selectedStocks[++i] = static_cast<float>(p);
+        h.state.selectedCount = static_cast<float>(i);
+    }
+    static std::string padded(std::string s) {
+        s.resize(80, ' ');
+        return s;
+    }
+};
+
+TEST_F(Overview, ThreeStocksWithTheirSharesAndTheTotalsBlock) {
+    addStock(1, 10, 15);
+    addStock(2, 20, 15);
+    addStock(3, 10, 20);
+    select({1, 2, 3});
+    h.state.portfolioName = "SEVRANTO";
+    h.state.header.portfolioDate = "03-07-1985 09:30:00";
+    EXPECT_FALSE(h.run("", Next::OverviewClear));
+    const Screen& s = h.screen();
+
+    EXPECT_EQ(s.rowText(2), padded(commandWords));
+    EXPECT_EQ(s.rowText(3), padded(std::string(74, static_cast<char>(205))));
+    const char* shares[] = {"  30", "  30", "  40"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.rowText(5 + i).substr(0, 2), "S" + std::to_string(i + 1));
+        EXPECT_EQ(s.rowText(5 + i).substr(68, 4), shares[i]) << i;
+    }
+    const std::string block[] = {
+        "",
+        "    Cost:  4000.00",
+        " Cur Val:  5000.00                     Portfolio: SEVRANTO  03-07-1985 09:30:00",
+        " Stk Chg:  1000.00",
+        "Cmsn I/O:   240.00",
+        " Net Val:  4760.00",
+        " Net Chg:   760.00",
+        " Pct Chg:    19.00%",
+        "",
+    };
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(s.rowText(8 + i), padded(block[i])) << "row " << 8 + i;
+        for (int c = 1; c <= 80; ++c) ASSERT_EQ(s.cell(8 + i, c).colour, (Colour{7, 0})) << 8 + i << "," << c;
+    }
+    for (int r = 5; r <= 7; ++r)
+        for (int c = 69; c <= 72; ++c) EXPECT_EQ(s.cell(r, c).colour, (Colour{7, 0}));
+
+    EXPECT_EQ(h.state.pctChg, 19.0f);
+    EXPECT_EQ(h.state.selectedCount, 0.0f);
+    EXPECT_EQ(h.state.totalCost, 0.0f);
+    EXPECT_EQ(h.state.totalCurVal, 0.0f);
+    EXPECT_EQ(h.state.totalCommission, 0.0f);
+}
+
+TEST_F(Overview, TwelvePicksScrollTheScreenOnce) {
+    for (int n = 1; n <= 13; ++n) addStock(n, 10, 10);
+    struct Case {
+        int picks;
+        int scrolled;
+    };
+    for (Case c : {Case{11, 0}, Case{12, 1}, Case{13, 2}}) {
+        h.state.selectedCount = static_cast<float>(c.picks);
+        for (int i = 1; i <= c.picks; ++i) h.state.selectedStocks[i] = static_cast<float>(i);
+        h.run("", Next::OverviewClear);
+        const Screen& s = h.screen();
+        const int costRow = c.picks + 6 - c.scrolled;
+        EXPECT_EQ(s.rowText(costRow).substr(0, 9), "    Cost:") << c.picks;
+        EXPECT_EQ(s.rowText(costRow + 6).substr(0, 9), " Pct Chg:") << c.picks;
+        EXPECT_EQ(s.rowText(6 - c.scrolled).substr(0, 3), "S2 ") << c.picks;
+        EXPECT_EQ(s.rowText(c.picks + 4 - c.scrolled).substr(0, 3), "S" + std::to_string(c.picks)) << c.picks;
+        EXPECT_EQ(s.rowText(2), padded(commandWords)) << c.picks;
+    }
+}
+
+TEST_F(Overview, NoCurrentValueLeavesTheShareWithoutValue) {
+    addStock(1, 10, 0);
+    addStock(2, 5, 0);
+    select({1, 2});
+    h.run("", Next::OverviewClear);
+    EXPECT_EQ(h.screen().rowText(5).substr(68, 4), " NMF");
+    EXPECT_EQ(h.screen().rowText(6).substr(68, 4), " NMF");
+    EXPECT_EQ(h.screen().rowText(8).substr(0, 18), "    Cost:  1500.00");
+    EXPECT_EQ(h.state.selectedCount, 0.0f);
+}
+
+TEST_F(Overview, NoCostKeepsTheSelectionAndShowsNoTotals) {
+    addStock(1, 0, 12);
+    addStock(2, 7, 9, 0);
+    select({1, 2});
+    h.run("", Next::OverviewClear);
+    EXPECT_EQ(h.state.selectedCount, 2.0f);
+    EXPECT_EQ(h.screen().rowText(5).substr(0, 2), "S1");
+    EXPECT_EQ(h.screen().rowText(6).substr(0, 2), "S2");
+    EXPECT_EQ(h.screen().rowText(5).substr(68, 4), "    ");
+    for (int r = 7; r <= 25; ++r) EXPECT_EQ(h.screen().rowText(r), std::string(80, ' ')) << r;
+    EXPECT_EQ(h.state.totalCurVal, 0.0f);
+    EXPECT_EQ(h.state.totalCommission, 0.0f);
+}
+
+TEST_F(Overview, WithoutSelectionOnlyTheCommandLine) {
+    addStock(1, 10, 15);
+    h.con.at(10, 1).text("left over");
+    EXPECT_FALSE(h.run("", Next::OverviewClear));
+    EXPECT_EQ(h.screen().rowText(1), std::string(80, ' '));
+    EXPECT_EQ(h.screen().rowText(2), padded(commandWords));
+    for (int r = 4; r <= 25; ++r) EXPECT_EQ(h.screen().rowText(r), std::string(80, ' ')) << r;
+}
+
+TEST_F(Overview, WithoutClearingKeepsTheScreen) {
+    addStock(1, 10, 15);
+    select({1});
+    h.con.at(4, 1).text("heading");
+    h.run("", Next::OverviewNoClear);
+    EXPECT_EQ(h.screen().rowText(4).substr(0, 7), "heading");
+    EXPECT_EQ(h.screen().rowText(5).substr(68, 4), " 100");
+}
+
+}  // namespace
+}  // namespace sevranto
