@@ -17,7 +17,7 @@ bool validBaseName(std::string_view name) {
     if (name.empty() || name.size() > 8) return false;
     return std::none_of(name.begin(), name.end(), [](char ch) {
         auto c = static_cast<unsigned char>(ch);
-        return c < 32 || c == 127 || c == '.' || c == '/' || c == '\\';
+        return c < 32 || c == 127 || c == '.' || c == ':' || c == '/' || c == '\\';
     });
 }
 

@@ -12,7 +12,8 @@ namespace sevranto {
 
 // The base name of a typed name: an optional drive letter and colon in front
 // are dropped (they mean the current directory). What is left must be 1 to 8
-// characters with no point, no / or \ and no control character; otherwise
+// characters with no point, no colon, no / or \ and no control
+// character; otherwise
 // throws Failure("Bad file number"). No name it accepts can leave the
 // current directory.
 std::string baseNameFrom(std::string_view typed);

@@ -1,0 +1,529 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <variant>
+
+#include "platform/disk.h"
+#include "shell/failure.h"
+#include "shell/headless.h"
+#include "storage/file_format.h"
+#include "storage/file_names.h"
+#include "storage/portfolio_files.h"
+
+namespace sevranto {
+namespace {
+
+const std::string crlf = "\r\n";
+const std::string eof(1, '\x1a');
+
+// Every stored field gets its own value, derived from `base`.
+void fillStock(StockRecord& s, float base) {
+    float v = base;
+    auto next = [&v] { return v += 0.25f; };
+    s.ticker = "T" + std::to_string(static_cast<int>(base));
+    s.exchName = "NYSE, Name " + std::to_string(static_cast<int>(base));
+    for (float* f : {&s.buyPrice, &s.curPrice, &s.salesPerShare, &s.earnPerShare, &s.numShares, &s.bookValPerShare})
+        *f = next();
+    for (int i = 1; i <= 4; ++i) s.lastPrices[i] = next();
+    for (int i = 1; i <= 10; ++i) s.weekCloses[i] = next();
+    for (int i = 1; i <= 4; ++i) s.lastVolumes[i] = next();
+    for (float* f : {&s.todayVolume, &s.timeliness, &s.safety, &s.yearHigh, &s.yearLow, &s.divPerShare, &s.fiveYrAvgPE})
+        *f = next();
+    s.earnPerShare = -s.earnPerShare;
+}
+
+void fillComputed(StockRecord& s, float v) {
+    for (float* f : {&s.newPrice, &s.newVolume, &s.tenWeekAvg, &s.avgVolume, &s.peRatio, &s.buyCommission,
+                     &s.sellCommission, &s.roundTripCommission, &s.breakEvenPrice, &s.pctSinceBuy})
+        *f = v;
+}
+
+void fillMarket(ProgramState& st, float base) {
+    for (int r = 1; r <= marketDays; ++r) {
+        MarketRow& m = st.market[r];
+        m.mktDate = "MAR" + std::to_string(r) + "-" + std::to_string(static_cast<int>(base));
+        m.dowClose = base + 1000.5f + r;
+        m.nyseVolume = 95.25f + r;
+        m.advances = 800 + r;
+        m.declines = 700 + r;
+        m.newHighs = 40 + r;
+        m.newLows = 10 + r;
+        m.blocks = 2000 + r;
+    }
+}
+
+ProgramState portfolioOf(int count, float base, const std::string& name) {
+    ProgramState st;
+    for (int k = 1; k <= count; ++k) fillStock(st.stocks[k], base + 100.0f * k);
+    fillMarket(st, base);
+    st.header = {static_cast<float>(count), "01-02-1985 03:04:05", 0.9285714f, 13, 14};
+    st.portfolioName = name;
+    return st;
+}
+
+// Everything a load may or may not touch, as one comparable text: the stored
+// fields of all 100 rows, the computed fields, the market, the header and the
+// name.
+std::string everything(const ProgramState& st) {
+    ProgramState all = st;
+    all.header.stockCount = maxStocks;
+    std::string out = porFileText(all) + mktFileText(st) + numFileText(st.header) + "|" + st.portfolioName;
+    for (int k = 1; k <= maxStocks; ++k) {
+        const StockRecord& s = st.stock(k);
+        for (float f : {s.newPrice, s.newVolume, s.tenWeekAvg, s.avgVolume, s.peRatio, s.buyCommission,
+                        s.sellCommission, s.roundTripCommission, s.breakEvenPrice, s.pctSinceBuy})
+            out += "," + std::to_string(f);
+    }
+    return out;
+}
+
+void putPortfolio(MemoryDisk& disk, const ProgramState& st, const std::string& name) {
+    disk.files[name + ".NUM"] = numFileText(st.header);
+    disk.files[name + ".POR"] = porFileText(st);
+    disk.files[name + ".MKT"] = mktFileText(st);
+}
+
+std::vector<std::string> lines(const std::string& file) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t p; (p = file.find(crlf, start)) != std::string::npos; start = p + 2)
+        out.push_back(file.substr(start, p - start));
+    return out;
+}
+
+std::string row(const Headless& h, int r) {
+    std::string t = h.screen().rowText(r);
+    return t.substr(0, t.find_last_not_of(' ') + 1);
+}
+
+// ---- reading rules ----
+
+using Item = std::variant<std::string, float>;
+
+TEST(PortfolioFilesReader, ReadingRules) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<Item> items;  // a string item is read as text, a float as number
+    };
+    using S = std::string;
+    const Case cases[] = {
+        {"quoted comma", "\"NYSE, Inc\",12.5" + crlf, {S("NYSE, Inc"), 12.5f}},
+        {"unquoted text stops at the comma", "NYSE, Inc,3", {S("NYSE"), S("Inc"), 3.0f}},
+        {"unquoted text trimmed", "   AB   ,  7  ,8", {S("AB"), 7.0f, 8.0f}},
+        {"quoted text holds a line end", "\"A" + crlf + "B\",1", {S("A\r\nB"), 1.0f}},
+        {"spaces after a closing quote", "\"X\"   ,2", {S("X"), 2.0f}},
+        {"unclosed quote runs to the end", "\"open, text", {S("open, text")}},
+        {"items run across lines", "1" + crlf + "2,3" + crlf + "4", {1.0f, 2.0f, 3.0f, 4.0f}},
+        {"trailing junk", "12abc,7.5.3,-x,4", {12.0f, 7.5f, 0.0f, 4.0f}},
+        {"empty items", ",,\"x\"" + crlf + crlf + "5", {0.0f, S(""), S("x"), S(""), 5.0f}},
+        {"E and D exponents", "1.5D3,2e-2,-.5E+1,1d,.75", {1500.0f, 0.02f, -5.0f, 1.0f, 0.75f}},
+        {"a space ends a number", "1 2 ,3", {1.0f, 2.0f, 3.0f}},
+        {"line feed inside an unquoted text", "AB\nCD,1", {S("ABCD"), 1.0f}},
+        {"line feed alone ends a number", "1\n2\r3", {1.0f, 2.0f, 3.0f}},
+        {"padding after the end mark", "1,2" + crlf + eof + eof + "9,9" + crlf, {1.0f, 2.0f}},
+        {"no end mark", "\"A\",2", {S("A"), 2.0f}},
+        {"largest float", "3.402823E+38,-3.4E38,1E-50", {3.402823E+38f, -3.4E38f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        ItemReader r(c.bytes);
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            if (const auto* t = std::get_if<std::string>(&c.items[i])) EXPECT_EQ(r.text(), *t) << c.what << " item " << i;
+            else EXPECT_FLOAT_EQ(r.number(), std::get<float>(c.items[i])) << c.what << " item " << i;
+        }
+        EXPECT_TRUE(r.atEnd()) << c.what;
+    }
+}
+
+TEST(PortfolioFilesReader, Errors) {
+    struct Case {
+        std::string bytes;
+        int goodItems;  // numbers read before the failing one
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", 0, "Input past end"},
+        {"   ", 0, "Input past end"},
+        {"1,2" + crlf, 2, "Input past end"},
+        {"1" + eof + "2", 1, "Input past end"},
+        {"1,1E39", 1, "Overflow"},
+        {"-4D40", 0, "Overflow"},
+    };
+    for (const Case& c : cases) {
+        ItemReader r(c.bytes);
+        for (int i = 0; i < c.goodItems; ++i) r.number();
+        try {
+            r.number();
+            ADD_FAILURE() << "no failure for " << c.bytes;
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.message, c.message) << c.bytes;
+        }
+    }
+    ItemReader empty("");
+    EXPECT_THROW(empty.text(), Failure);
+}
+
+TEST(PortfolioFilesNames, BaseNames) {
+    for (auto [typed, base] : {std::pair{"TEST", "TEST"}, {"a:Test", "Test"}, {"Z:12345678", "12345678"}, {"x", "x"}})
+        EXPECT_EQ(baseNameFrom(typed), base) << typed;
+    for (const char* bad : {"", "C:", "123456789", "A.B", "..", "../x", "a/b", "x\\y", "AB\x01", "C:a.b", "1:AB", "\x7f"}) {
+        try {
+            baseNameFrom(bad);
+            ADD_FAILURE() << "accepted " << bad;
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.message, "Bad file number") << bad;
+        }
+    }
+}
+
+TEST(PortfolioFilesNames, FindsAFileWhateverItsCaseExactFirst) {
+    MemoryDisk disk;
+    disk.files = {{"Test.Por", "mixed"}, {"TEST.POR", "upper"}, {"other.num", "n"}};
+    EXPECT_EQ(readPortfolioFile(disk, "TEST", "POR"), "upper");
+    EXPECT_EQ(readPortfolioFile(disk, "Test", "Por"), "mixed");
+    EXPECT_EQ(readPortfolioFile(disk, "B:OTHER", "NUM"), "n");
+    try {
+        readPortfolioFile(disk, "TEST", "NUM");
+        ADD_FAILURE();
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message, "File not found");
+    }
+}
+
+// ---- the written form ----
+
+struct SaveFixture : ::testing::Test {
+    MemoryDisk disk;
+    Headless h{disk};
+};
+
+TEST_F(SaveFixture, TestExampleByteForByte) {
+    ProgramState& st = h.state;
+    st.header = {2, "", 0.5f, 7, 14};
+    StockRecord& a = st.stocks[1];
+    a.ticker = "ABC";
+    a.exchName = "NYSE Abc Corp";
+    a.buyPrice = 12.5f;
+    a.curPrice = 0.75f;
+    a.numShares = 100;
+    StockRecord& b = st.stocks[2];
+    b.ticker = "XY";
+    b.earnPerShare = -1.25f;
+    b.weekCloses[10] = 1234567;
+    b.lastVolumes[1] = 12345678;
+    b.fiveYrAvgPE = 0.05f;
+    st.market[10] = {"MAR07", 1285.5f, 110.25f, 900, 650, 45, 12, 2300};
+    st.portfolioName = "TEST";
+
+    h.run("sy", Next::MainMenu);
+
+    ASSERT_TRUE(h.con.reports().empty());
+    ASSERT_EQ(disk.files.size(), 3u);
+    const std::string zeros24 = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    EXPECT_EQ(disk.files["TEST.POR"], "\"ABC\",\"NYSE Abc Corp\",12.5,.75,0,0,100,0,0" + crlf + zeros24 + crlf +
+                                          "\"XY\",\"\",0,0,0,-1.25,0,0,0" + crlf +
+                                          "0,0,0,0,0,0,0,0,0,0,0,0,1234567,1.234568E+07,0,0,0,0,0,0,0,0,0,.05" + crlf +
+                                          eof);
+    EXPECT_EQ(disk.files["TEST.NUM"], "2,\"03-07-1985 09:30:00\",.5,7,14" + crlf + eof);
+    std::string mkt;
+    for (int r = 1; r <= 9; ++r) mkt += "\"\",0,0,0,0,0,0,0" + crlf;
+    EXPECT_EQ(disk.files["TEST.MKT"], mkt + "\"MAR07\",1285.5,110.25,900,650,45,12,2300" + crlf + eof);
+    std::size_t expectLines[] = {4, 1, 10};
+    const char* names[] = {"TEST.POR", "TEST.NUM", "TEST.MKT"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string& f = disk.files[names[i]];
+        EXPECT_EQ(lines(f).size(), expectLines[i]) << names[i];
+        EXPECT_EQ(std::count(f.begin(), f.end(), '\n'), std::count(f.begin(), f.end(), '\r')) << names[i];
+        EXPECT_EQ(f.substr(f.size() - 3), crlf + eof) << names[i];
+    }
+    EXPECT_EQ(st.currentStock, 11);
+    EXPECT_EQ(st.header.portfolioDate, "03-07-1985 09:30:00");
+}
+
+TEST_F(SaveFixture, DialogPaths) {
+    struct Case {
+        const char* what;
+        std::string name;  // the portfolio name before the save
+        const char* keys;
+        std::vector<std::string> written;
+        const char* date;  // the date text in memory afterwards
+        const char* nameAfter;
+    };
+    const Case cases[] = {
+        {"n, then an empty name writes nothing but keeps the stamp", "OLD", "sn<ret>", {}, "03-07-1985 09:30:00", "OLD"},
+        {"any other key asks for a name", "OLD", "sxNEW<ret>", {"NEW.MKT", "NEW.NUM", "NEW.POR"}, "03-07-1985 09:30:00", "NEW"},
+        {"no name yet: asked at once, not stamped", "", "sFRESH<ret>", {"FRESH.MKT", "FRESH.NUM", "FRESH.POR"}, "", "FRESH"},
+        {"no name yet, empty answer", "", "s<ret>", {}, "", ""},
+        {"Y in capitals", "Mine", "sY", {"Mine.MKT", "Mine.NUM", "Mine.POR"}, "03-07-1985 09:30:00", "Mine"},
+        {"a drive letter means here", "", "sC:HERE<ret>", {"HERE.MKT", "HERE.NUM", "HERE.POR"}, "", "C:HERE"},
+    };
+    for (const Case& c : cases) {
+        MemoryDisk d;
+        Headless hh(d);
+        hh.state.portfolioName = c.name;
+        hh.run(c.keys, Next::MainMenu);
+        std::vector<std::string> names;
+        for (const auto& [n, body] : d.files) names.push_back(n);
+        EXPECT_EQ(names, c.written) << c.what;
+        EXPECT_EQ(hh.state.header.portfolioDate, c.date) << c.what;
+        EXPECT_EQ(hh.state.portfolioName, c.nameAfter) << c.what;
+        EXPECT_TRUE(hh.con.reports().empty()) << c.what;
+        if (!c.written.empty()) EXPECT_EQ(d.files[c.written[1]], "0,\"" + std::string(c.date) + "\",0,0,0" + crlf + eof);
+    }
+}
+
+TEST_F(SaveFixture, PromptTexts) {
+    h.state.portfolioName = "TEST";
+    h.run("s", Next::MainMenu);
+    EXPECT_EQ(row(h, 2), "Save as TEST (Y/N):");
+    EXPECT_EQ(h.screen().row(), 3) << "the question ends its line";
+    Headless again(disk);
+    again.state.portfolioName = "TEST";
+    again.run("sn", Next::MainMenu);
+    EXPECT_EQ(row(again, 2), "Enter new name.  RTN aborts:");
+    EXPECT_EQ(again.state.menuKey, "n");
+}
+
+TEST_F(SaveFixture, DoubleQuoteSavedAsApostrophe) {
+    h.state = portfolioOf(1, 0, "Q");
+    h.state.stocks[1].exchName = "The \"Big\" One, Inc";
+    h.run("sy", Next::MainMenu);
+    ASSERT_TRUE(h.con.reports().empty());
+    EXPECT_NE(disk.files["Q.POR"].find("\"The 'Big' One, Inc\""), std::string::npos);
+    Headless back(disk);
+    back.run("loQ<ret>", Next::MainMenu);
+    EXPECT_EQ(back.state.stocks[1].exchName, "The 'Big' One, Inc");
+    EXPECT_EQ(back.state.stocks[1].ticker, "T100") << "the items after it are not shifted";
+}
+
+TEST_F(SaveFixture, ReplacesFilesMatchingWithoutCaseUnderTheirOwnNames) {
+    disk.files = {{"test.por", "old"}, {"Test.Num", "old"}, {"TEST.POR.BAK", "keep"}};
+    h.state = portfolioOf(2, 0, "TEST");
+    h.run("sy", Next::MainMenu);
+    ASSERT_TRUE(h.con.reports().empty());
+    std::vector<std::string> names;
+    for (const auto& [n, body] : disk.files) names.push_back(n);
+    EXPECT_EQ(names, (std::vector<std::string>{"TEST.MKT", "TEST.POR.BAK", "Test.Num", "test.por"}));
+    EXPECT_EQ(disk.files["test.por"], porFileText(h.state));
+}
+
+struct FailingDisk : MemoryDisk {
+    void replaceFiles(const std::vector<std::pair<std::string, std::string>>&) override { throw Failure("Disk full"); }
+};
+
+TEST(PortfolioFilesSave, FailedSaveChangesNothingInMemory) {
+    struct Case {
+        const char* keys;
+        const char* message;
+    };
+    for (Case c : {Case{"sy", "Disk full"}, Case{"snNEW<ret>", "Disk full"}, Case{"snTOO.LONG<ret>", "Bad file number"},
+                   Case{"sn../up<ret>", "Bad file number"}}) {
+        FailingDisk disk;
+        Headless h(disk);
+        h.state = portfolioOf(3, 0, "OLD");
+        h.state.currentStock = 2;
+        std::string before = everything(h.state);
+        h.run(c.keys, Next::MainMenu);
+        ASSERT_EQ(h.con.reports(), std::vector<std::string>{c.message}) << c.keys;
+        EXPECT_TRUE(everything(h.state) == before) << c.keys;
+        EXPECT_EQ(h.state.currentStock, 2) << c.keys;
+        EXPECT_TRUE(disk.files.empty());
+        EXPECT_EQ(row(h, 2).substr(0, 9), "Load Save") << "back at the main menu";
+    }
+}
+
+// ---- loading ----
+
+struct LoadFixture : ::testing::Test {
+    MemoryDisk disk;
+    Headless h{disk};
+    ProgramState saved = portfolioOf(3, 0, "RT");
+
+    void SetUp() override {
+        putPortfolio(disk, saved, "RT");
+        // What memory held before: a bigger portfolio with computed fields.
+        h.state = portfolioOf(5, 5000, "BEFORE");
+        for (int k = 1; k <= 5; ++k) fillComputed(h.state.stocks[k], 7.5f + k);
+        h.state.selectedCount = 2;
+        h.state.totalCost = 99;
+    }
+};
+
+TEST_F(LoadFixture, RoundTripOfEveryField) {
+    Headless writer(disk);
+    writer.state = saved;
+    writer.run("sy", Next::MainMenu);
+    ASSERT_TRUE(writer.con.reports().empty());
+
+    ProgramState before = h.state;
+    h.run("loRT<ret>", Next::MainMenu);
+    ASSERT_TRUE(h.con.reports().empty());
+    ProgramState& st = h.state;
+    ProgramState expect = before;
+    for (int k = 1; k <= 3; ++k) {
+        StockRecord computed = before.stocks[k];
+        expect.stocks[k] = saved.stocks[k];
+        for (float StockRecord::*f : {&StockRecord::newPrice, &StockRecord::newVolume, &StockRecord::tenWeekAvg,
+                                      &StockRecord::avgVolume, &StockRecord::peRatio, &StockRecord::buyCommission,
+                                      &StockRecord::sellCommission, &StockRecord::roundTripCommission,
+                                      &StockRecord::breakEvenPrice, &StockRecord::pctSinceBuy})
+            expect.stocks[k].*f = computed.*f;
+    }
+    expect.market = saved.market;
+    expect.header = writer.state.header;
+    expect.portfolioName = "RT";
+    EXPECT_TRUE(everything(st) == everything(expect)) << "rows 4 and 5 and the computed fields keep their values";
+    EXPECT_EQ(st.stocks[4].ticker, "T5400");
+    EXPECT_EQ(st.stocks[2].newPrice, 9.5f);
+    EXPECT_EQ(st.currentStock, 11);
+    EXPECT_EQ(st.selectedCount, 2);
+    EXPECT_EQ(st.totalCost, 99);
+    EXPECT_EQ(st.enteredName, "RT");
+}
+
+TEST_F(LoadFixture, LinesJoinedOrSplitDifferentlyReadTheSame) {
+    const std::string por = porFileText(saved);
+    auto replaced = [](std::string s, const std::string& from, const std::string& to) {
+        for (std::size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
+        return s;
+    };
+    std::string oneLine = replaced(por.substr(0, por.size() - 3), crlf, ",") + crlf + eof;
+    std::string itemPerLine = replaced(replaced(por, "\",", "\"" + crlf), ",", crlf);  // texts hold ", " only
+    itemPerLine = replaced(itemPerLine, crlf + " ", ", ");
+    std::string stockPerLine = replaced(replaced(por, crlf + "\"", "\r\x01"), crlf, ",");
+    stockPerLine = replaced(stockPerLine, "\r\x01", crlf + "\"");
+    for (const std::string& variant : {oneLine, itemPerLine, stockPerLine}) {
+        ASSERT_NE(variant, por);
+        MemoryDisk d;
+        putPortfolio(d, saved, "RT");
+        d.files["RT.POR"] = variant;
+        Headless hh(d);
+        hh.run("loRT<ret>", Next::MainMenu);
+        ASSERT_TRUE(hh.con.reports().empty()) << variant;
+        EXPECT_EQ(porFileText(hh.state), por) << variant;
+    }
+}
+
+TEST_F(LoadFixture, FailedLoadChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(MemoryDisk&)> damage;
+        const char* keys;
+        const char* message;
+    };
+    auto replaceFile = [](const char* name, std::string body) {
+        return [name, body](MemoryDisk& d) { d.files[name] = body; };
+    };
+    std::string por = porFileText(saved);
+    std::string mkt = mktFileText(saved);
+    const Case cases[] = {
+        {"no .NUM", [](MemoryDisk& d) { d.files.erase("RT.NUM"); }, "loRT<ret>", "File not found"},
+        {"no .POR", [](MemoryDisk& d) { d.files.erase("RT.POR"); }, "loRT<ret>", "File not found"},
+        {"no .MKT", [](MemoryDisk& d) { d.files.erase("RT.MKT"); }, "loRT<ret>", "File not found"},
+        {"no SEVRANTO", [](MemoryDisk&) {}, "ls", "File not found"},
+        {"empty .NUM", replaceFile("RT.NUM", eof), "loRT<ret>", "Input past end"},
+        {"short .NUM", replaceFile("RT.NUM", "3,\"x\",1,2" + crlf + eof), "loRT<ret>", "Input past end"},
+        {"fewer stocks than the count", replaceFile("RT.NUM", "4,\"\",1,2,3" + crlf), "loRT<ret>", "Input past end"},
+        {"last item of the last stock missing", replaceFile("RT.POR", por.substr(0, por.rfind(',')) + crlf + eof),
+         "loRT<ret>", "Input past end"},
+        {"nine market rows", replaceFile("RT.MKT", mkt.substr(0, mkt.rfind("\"MAR10")) + eof), "loRT<ret>",
+         "Input past end"},
+        {"count 2.5", replaceFile("RT.NUM", "2.5,\"\",1,2,3" + crlf + eof), "loRT<ret>", "Illegal function call"},
+        {"count -1", replaceFile("RT.NUM", "-1,\"\",1,2,3" + crlf + eof), "loRT<ret>", "Illegal function call"},
+        {"count 101", replaceFile("RT.NUM", "101,\"\",1,2,3" + crlf + eof), "loRT<ret>", "Illegal function call"},
+        {"count 1E+30", replaceFile("RT.NUM", "1E+30,\"\",1,2,3" + crlf + eof), "loRT<ret>", "Illegal function call"},
+        {"overflow in .NUM", replaceFile("RT.NUM", "3,\"\",1,2,4E38" + crlf + eof), "loRT<ret>", "Overflow"},
+        {"overflow in .POR", replaceFile("RT.POR", por.replace(por.find("100.25"), 6, "-9.9E99")), "loRT<ret>", "Overflow"},
+        {"overflow in .MKT", replaceFile("RT.MKT", "\"A\",1D39" + mkt), "loRT<ret>", "Overflow"},
+        {"name too long", [](MemoryDisk&) {}, "loTOOLONGNM<ret>", "Bad file number"},
+        {"name with a point", [](MemoryDisk&) {}, "loRT.POR<ret>", "Bad file number"},
+        {"a path", [](MemoryDisk&) {}, "lo../RT<ret>", "Bad file number"},
+        {"a backslash path", [](MemoryDisk&) {}, "lo..\\RT<ret>", "Bad file number"},
+        {"a drive alone", [](MemoryDisk&) {}, "loA:<ret>", "Bad file number"},
+    };
+    for (const Case& c : cases) {
+        MemoryDisk d;
+        putPortfolio(d, saved, "RT");
+        c.damage(d);
+        Headless hh(d);
+        hh.state = h.state;
+        hh.state.currentStock = 4;
+        std::string before = everything(hh.state);
+        hh.run(c.keys, Next::MainMenu);
+        EXPECT_EQ(hh.con.reports(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_TRUE(everything(hh.state) == before) << c.what;
+        EXPECT_EQ(hh.state.currentStock, 4) << c.what;
+        EXPECT_EQ(row(hh, 2).substr(0, 9), "Load Save") << c.what << ": back at the main menu";
+    }
+}
+
+TEST_F(LoadFixture, DefaultPortfolioAnyCaseOnDisk) {
+    disk.files.clear();
+    disk.files["sevranto.num"] = numFileText(saved.header);
+    disk.files["Sevranto.Por"] = porFileText(saved);
+    disk.files["SEVRANTO.MKT"] = mktFileText(saved);
+    h.run("ls", Next::MainMenu);
+    ASSERT_TRUE(h.con.reports().empty());
+    EXPECT_EQ(h.state.portfolioName, "SEVRANTO");
+    EXPECT_EQ(h.state.stockCount(), 3);
+    EXPECT_EQ(h.state.market[10].mktDate, "MAR10-0");
+}
+
+TEST_F(LoadFixture, DriveLetterAndEmptyCount) {
+    disk.files["RT.NUM"] = "0,\"\",0,0,0" + crlf + eof;
+    disk.files["RT.POR"] = eof;
+    h.run("loB:rt<ret>", Next::MainMenu);
+    ASSERT_TRUE(h.con.reports().empty());
+    EXPECT_EQ(h.state.stockCount(), 0);
+    EXPECT_EQ(h.state.portfolioName, "B:rt");
+    EXPECT_EQ(h.state.stocks[1].ticker, "T5100") << "rows above the count keep their values";
+}
+
+TEST_F(LoadFixture, MenuKeys) {
+    struct Case {
+        const char* keys;
+        const char* row2;
+    };
+    const Case cases[] = {
+        {"l", "Sevranto Other Files Quit"},
+        {"lzo", "Portfolio name [no ext, .POR assumed] RTN aborts:"},
+        {"lo<ret>", "Sevranto Other Files Quit"},  // an empty name goes back to the menu
+    };
+    for (const Case& c : cases) {
+        Headless hh(disk);
+        hh.state.portfolioName = "BEFORE";
+        hh.run(c.keys, Next::MainMenu);
+        EXPECT_EQ(row(hh, 2), c.row2) << c.keys;
+        EXPECT_EQ(hh.state.portfolioName, "BEFORE") << c.keys;
+        EXPECT_TRUE(hh.con.reports().empty()) << c.keys;
+    }
+    h.run("l", Next::MainMenu);
+    EXPECT_EQ(h.screen().row(), 3) << "the menu line ends its line";
+    Headless quit(disk);
+    quit.run("lqi", Next::MainMenu);
+    EXPECT_EQ(quit.state.portfolioName, "");
+    EXPECT_NE(row(quit, 2).substr(0, 9), "Sevranto ") << "Q goes back to the main menu, whose I leaves it";
+}
+
+TEST_F(LoadFixture, FilesListingThenLoad) {
+    for (const char* n : {"A.ADD", "B.NEW", "C", "D.TXT", "E.TXT", "F.TXT", "G.TXT"}) disk.files[n] = "x";
+    h.run("lF", Next::MainMenu);
+    EXPECT_EQ(row(h, 1), "A       .ADD B       .NEW C            D       .TXT E       .TXT F       .TXT");
+    EXPECT_EQ(row(h, 2), "Sevranto Other Files Quit") << "the menu is written over the listing's second row";
+    Headless load(disk);
+    load.run("lFoRT<ret>", Next::MainMenu);
+    EXPECT_TRUE(load.con.reports().empty());
+    EXPECT_EQ(load.state.portfolioName, "RT");
+    EXPECT_EQ(row(load, 1).substr(0, 1), "A") << "a completed load does not clear the screen";
+}
+
+TEST(PortfolioFilesLoad, EmptyListingIsReported) {
+    MemoryDisk disk;
+    Headless h(disk);
+    h.run("lf", Next::MainMenu);
+    EXPECT_EQ(h.con.reports(), std::vector<std::string>{"File not found"});
+}
+
+}  // namespace
+}  // namespace sevranto
