@@ -254,7 +254,7 @@ TEST_F(Imports, RefusedCountIsAskedAgain) {
         {10, "-1", "The count cannot be negative."},
         {10, "1.5", "The count must be a whole number."},
         {10, "91", "Room for only 90 more stocks."},
-        {100, "1", "Room for only 0 more stocks."},
+        {100, "1", "Portfolio is full: 100 stocks."},
     };
     for (const Case& c : cases) {
         MemoryDisk d;

@@ -29,6 +29,7 @@ std::optional<std::string> countRefusal(float count, int stockCount) {
     if (count < 0) return "The count cannot be negative.";
     if (std::floor(count) != count) return "The count must be a whole number.";
     int room = maxStocks - stockCount;
+    if (count > 0 && room <= 0) return "Portfolio is full: 100 stocks.";
     if (count > static_cast<float>(room)) return "Room for only " + std::to_string(room) + " more stocks.";
     return std::nullopt;
 }
