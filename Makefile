@@ -27,3 +27,19 @@ install: build
 
 clean:
 	rm -rf build build-test
+
+# make screenshots  replays docs/screenshots/NAME.keys over a copy of examples/
+#                   with a fixed clock and writes docs/screenshots/NAME.svg
+SCREENSHOT_CLOCK ?= 03-07-1985 09:30:00
+SCREENSHOT_REPLAY ?= build/sevranto-replay
+screenshots: build
+	@for keys in docs/screenshots/*.keys; do \
+	  name=$$(basename "$$keys" .keys); \
+	  dir=$$(mktemp -d); \
+	  cp examples/* "$$dir"/ 2>/dev/null; \
+	  $(SCREENSHOT_REPLAY) --dir "$$dir" --clock "$(SCREENSHOT_CLOCK)" --printer /dev/null \
+	    --screen "$$dir/screen.txt" "$$keys" && \
+	  python3 tools/screen_svg.py "$$dir/screen.txt" "docs/screenshots/$$name.svg" && \
+	  echo "docs/screenshots/$$name.svg"; \
+	  status=$$?; rm -rf "$$dir"; [ $$status -eq 0 ] || exit $$status; \
+	done
