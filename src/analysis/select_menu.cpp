@@ -6,8 +6,10 @@ namespace {
 
 constexpr int offerColumn = 55;
 constexpr int firstPickRow = 5;
-constexpr int lastPickRow = 25;
-// The picked tickers form a column from row 5 to row 25: one pick a row.
+// One pick a row, here and on the overview, whose table lines end every
+// field with a line end: on row 24 that would scroll the lines above away
+// before their shares and totals are written, so the picks stop at row 23.
+constexpr int lastPickRow = 23;
 constexpr int maxPicks = lastPickRow - firstPickRow + 1;
 constexpr float picksBeforeLegend = 14;
 constexpr std::string_view tickerTemplate = "\\   \\";
