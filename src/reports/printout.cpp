@@ -64,7 +64,7 @@ void printStockLine(ProgramState& state, StockRecord& s, LinePrinter& p) {
     p.text(roePeSignal(ind::roePe(s), state.header.marketRoePe));
     p.formatted(" #.##", ind::psr(s));
     const float pe = ind::peRatio(s);
-    if (std::isfinite(pe) && pe > 99.0f) p.text(" 99");
+    if (pe > 99.0f) p.text(" 99");
     else p.formatted(" ##", pe);
     p.formatted("  #.#", ind::priceToBook(s));
     s.buyCommission = ind::buyCommission(s);
