@@ -10,6 +10,7 @@ screen_tool="python3 $here/tmux_screen.py"
 
 command -v tmux >/dev/null || { echo "tmux is missing (scripts/bootstrap installs it)"; exit 1; }
 
+unset TMUX
 socket=sevranto-term-$$
 work=$(mktemp -d)
 cleanup() {
