@@ -6,10 +6,8 @@ namespace {
 
 constexpr int offerColumn = 55;
 constexpr int firstPickRow = 5;
-// One pick a row, here and on the overview, whose table lines end every
-// field with a line end: on row 24 that would scroll the lines above away
-// before their shares and totals are written, so the picks stop at row 23.
-constexpr int lastPickRow = 23;
+// One picked ticker a row, down to the last row of the screen.
+constexpr int lastPickRow = 25;
 constexpr int maxPicks = lastPickRow - firstPickRow + 1;
 constexpr float picksBeforeLegend = 14;
 constexpr std::string_view tickerTemplate = "\\   \\";
