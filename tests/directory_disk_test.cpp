@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "platform/directory_disk.h"
+#include "shell/failure.h"
+#include "shell/headless.h"
+#include "storage/file_format.h"
+
+namespace sevranto {
+namespace {
+
+namespace fs = std::filesystem;
+using FileSet = std::vector<std::pair<std::string, std::string>>;
+
+struct TempDir {
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "sevranto-disk-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+        path = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+// Every entry of the directory, the writer's hidden ones included.
+std::set<std::string> rawNames(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void put(const std::string& path, const std::string& body) { std::ofstream(path, std::ios::binary) << body; }
+
+const FileSet oldSet = {{"P.POR", "old por\r\n\x1a"}, {"P.NUM", "old num\r\n\x1a"}, {"P.MKT", "old mkt\r\n\x1a"}};
+const FileSet newSet = {{"P.POR", std::string(5000, 'p')}, {"P.NUM", "new num"}, {"P.MKT", std::string(3000, 'm')}};
+
+void expectSet(const std::string& dir, const FileSet& set, const std::string& what) {
+    std::set<std::string> expectNames;
+    for (const auto& [name, body] : set) {
+        expectNames.insert(name);
+        EXPECT_EQ(slurp(dir + "/" + name), body) << what << ": " << name;
+    }
+    EXPECT_EQ(rawNames(dir), expectNames) << what << ": nothing else is left behind";
+}
+
+// Makes the n-th call of one kind fail with an errno, and can cut writes short.
+struct FaultyCalls : FileSystemCalls {
+    enum Op { Open, Write, Fsync, Close, Rename, Unlink, OpCount };
+    Op failOp = OpCount;
+    int failAt = 0;
+    int err = 0;
+    bool shortWrites = false;
+    int calls[OpCount] = {};
+
+    bool fails(Op op) {
+        if (++calls[op] == failAt && op == failOp) {
+            errno = err;
+            return true;
+        }
+        return false;
+    }
+    int open(const std::string& p, int flags, mode_t mode) override {
+        return fails(Open) ? -1 : FileSystemCalls::open(p, flags, mode);
+    }
+    ssize_t write(int fd, const char* data, std::size_t size) override {
+        if (fails(Write)) return -1;
+        return FileSystemCalls::write(fd, data, shortWrites ? std::min<std::size_t>(size, 7) : size);
+    }
+    int fsync(int fd) override { return fails(Fsync) ? -1 : FileSystemCalls::fsync(fd); }
+    int close(int fd) override {
+        // The descriptor is closed even when the close reports a fault, as the system does.
+        bool f = fails(Close);
+        int rc = FileSystemCalls::close(fd);
+        return f ? -1 : rc;
+    }
+    int rename(const std::string& a, const std::string& b) override {
+        return fails(Rename) ? -1 : FileSystemCalls::rename(a, b);
+    }
+    int unlink(const std::string& p) override { return fails(Unlink) ? -1 : FileSystemCalls::unlink(p); }
+};
+
+std::string failureOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Failure& e) {
+        return e.message;
+    }
+    return "";
+}
+
+TEST(DirectoryDisk, ReplacesReadsAndListsOnlyOrdinaryFiles) {
+    TempDir d;
+    DirectoryDisk disk(d.path);
+    disk.replaceFiles(oldSet);
+    disk.replaceFiles(newSet);
+    expectSet(d.path, newSet, "second save");
+    put(d.path + "/.sevranto-commitx", "not ours");
+    std::vector<std::string> listed = disk.listFiles();
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()),
+              (std::set<std::string>{"P.MKT", "P.NUM", "P.POR", ".sevranto-commitx"}));
+    EXPECT_EQ(disk.readFile("P.NUM"), "new num");
+    fs::create_directory(d.path + "/sub");
+    put(d.path + "/sub/X.NUM", "inside");
+    for (const char* bad : {"../P.NUM", "sub/X.NUM", "sub", ".", "..", "", "MISSING.NUM", ".sevranto-commit"})
+        EXPECT_FALSE(disk.readFile(bad).has_value()) << bad;
+    EXPECT_EQ(failureOf([&] { disk.replaceFiles({{"../ESCAPE.NUM", "x"}}); }), "Bad file number");
+    EXPECT_FALSE(fs::exists(fs::path(d.path).parent_path() / "ESCAPE.NUM"));
+}
+
+TEST(DirectoryDisk, KeepsTheModeOfAReplacedFile) {
+    TempDir d;
+    DirectoryDisk disk(d.path);
+    disk.replaceFiles(oldSet);
+    fs::permissions(d.path + "/P.NUM", fs::perms::owner_read | fs::perms::owner_write);
+    disk.replaceFiles(newSet);
+    EXPECT_EQ(fs::status(d.path + "/P.NUM").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(DirectoryDisk, ShortWritesAreContinued) {
+    TempDir d;
+    FaultyCalls calls;
+    calls.shortWrites = true;
+    DirectoryDisk disk(d.path, calls);
+    disk.replaceFiles(newSet);
+    expectSet(d.path, newSet, "short writes");
+    EXPECT_GT(calls.calls[FaultyCalls::Write], 1000);
+}
+
+// Each stage before the commit point: three temporary files, the intent
+// record, the directory sync and the rename that commits.
+TEST(DirectoryDisk, FailureBeforeTheCommitLeavesTheOldSet) {
+    using F = FaultyCalls;
+    struct Case {
+        F::Op op;
+        int at;
+        int err;
+        const char* message;
+    };
+    const Case cases[] = {
+        {F::Open, 1, EMFILE, "Too many files"},     {F::Open, 2, ENOSPC, "Disk full"},
+        {F::Open, 3, EROFS, "Disk Write Protect"},  {F::Open, 4, EACCES, "Disk Write Protect"},
+        {F::Open, 5, EIO, "Device I/O Error"},      {F::Write, 1, ENOSPC, "Disk full"},
+        {F::Write, 2, EIO, "Device I/O Error"},     {F::Write, 3, EDQUOT, "Disk full"},
+        {F::Write, 4, EIO, "Device I/O Error"},     {F::Fsync, 1, EIO, "Device I/O Error"},
+        {F::Fsync, 3, ENOSPC, "Disk full"},         {F::Fsync, 4, EIO, "Device I/O Error"},
+        {F::Fsync, 5, EIO, "Device I/O Error"},     {F::Close, 2, EIO, "Device I/O Error"},
+        {F::Close, 4, EIO, "Device I/O Error"},     {F::Rename, 1, EIO, "Device I/O Error"},
+        {F::Rename, 1, EROFS, "Disk Write Protect"},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        DirectoryDisk(d.path).replaceFiles(oldSet);
+        FaultyCalls calls;
+        calls.failOp = c.op;
+        calls.failAt = c.at;
+        calls.err = c.err;
+        DirectoryDisk disk(d.path, calls);
+        std::string what = "op " + std::to_string(c.op) + " call " + std::to_string(c.at);
+        EXPECT_EQ(failureOf([&] { disk.replaceFiles(newSet); }), c.message) << what;
+        EXPECT_EQ(calls.calls[c.op], c.at) << what << ": the failing call was reached";
+        expectSet(d.path, oldSet, what);
+        DirectoryDisk(d.path).listFiles();
+        expectSet(d.path, oldSet, what + ", after recovery");
+    }
+}
+
+TEST(DirectoryDisk, FailureAfterTheCommitIsFinishedByTheNextRead) {
+    for (int at : {2, 3, 4}) {
+        TempDir d;
+        DirectoryDisk(d.path).replaceFiles(oldSet);
+        FaultyCalls calls;
+        calls.failOp = FaultyCalls::Rename;
+        calls.failAt = at;
+        calls.err = EIO;
+        DirectoryDisk disk(d.path, calls);
+        EXPECT_EQ(failureOf([&] { disk.replaceFiles(newSet); }), "Device I/O Error");
+        EXPECT_TRUE(rawNames(d.path).count(DirectoryDisk::intentRecordName)) << at;
+        DirectoryDisk reader(d.path);
+        EXPECT_EQ(reader.readFile("P.MKT"), newSet[2].second) << at;
+        expectSet(d.path, newSet, "rename " + std::to_string(at));
+    }
+}
+
+TEST(DirectoryDisk, RecoveryOfRecordsAndTemporaries) {
+    struct Case {
+        const char* what;
+        std::string record;       // empty: no record
+        bool firstAlreadyRenamed; // the cut came after the first rename
+        const FileSet& expect;
+    };
+    const std::string good = "sevranto intent 1\n.sevranto-tmp-1-0\tP.POR\n.sevranto-tmp-1-1\tP.NUM\n"
+                             ".sevranto-tmp-1-2\tP.MKT\nend\n";
+    const Case cases[] = {
+        {"a committed record", good, false, newSet},
+        {"a record cut after one rename", good, true, newSet},
+        {"stray temporaries and no record", "", false, oldSet},
+        {"a damaged record", good.substr(0, good.size() - 4), false, oldSet},
+        {"a record naming a path", "sevranto intent 1\n.sevranto-tmp-1-0\t../P.POR\nend\n", false, oldSet},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        DirectoryDisk(d.path).replaceFiles(oldSet);
+        for (int i = 0; i < 3; ++i) put(d.path + "/.sevranto-tmp-1-" + std::to_string(i), newSet[i].second);
+        if (c.firstAlreadyRenamed) fs::rename(d.path + "/.sevranto-tmp-1-0", d.path + "/P.POR");
+        if (!c.record.empty()) put(d.path + "/" + DirectoryDisk::intentRecordName, c.record);
+        DirectoryDisk disk(d.path);
+        std::vector<std::string> listed = disk.listFiles();
+        EXPECT_EQ(listed.size(), 3u) << c.what;
+        expectSet(d.path, c.expect, c.what);
+    }
+}
+
+// A real full disk: a small tmpfs, filled up before the save.
+TEST(DirectoryDisk, FullDiskLeavesTheOldSet) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    TempDir d;
+    if (::mount("tmpfs", d.path.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string p;
+        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+    } unmount{d.path};
+
+    std::string dir = d.path + "/p";
+    fs::create_directory(dir);
+    DirectoryDisk disk(dir);
+    disk.replaceFiles(oldSet);
+    {
+        std::ofstream filler(d.path + "/filler", std::ios::binary);
+        std::string block(4096, 'f');
+        for (int i = 0; i < 64 && filler; ++i) filler.write(block.data(), block.size()), filler.flush();
+    }
+    EXPECT_EQ(failureOf([&] { disk.replaceFiles(newSet); }), "Disk full");
+    expectSet(dir, oldSet, "full disk");
+    fs::remove(d.path + "/filler");
+    disk.replaceFiles(newSet);
+    expectSet(dir, newSet, "room again");
+}
+
+ProgramState generation(int gen) {
+    ProgramState st;
+    st.header = {3, "gen " + std::to_string(gen), 1, 13, 14};
+    for (int k = 1; k <= 3; ++k) {
+        st.stocks[k].ticker = "G" + std::to_string(k);
+        st.stocks[k].exchName = std::string(700 * k, 'x');
+        st.stocks[k].curPrice = static_cast<float>(gen);
+    }
+    for (int r = 1; r <= marketDays; ++r) st.market[r].dowClose = static_cast<float>(gen);
+    return st;
+}
+
+FileSet filesOf(const ProgramState& st) {
+    return {{"K.POR", porFileText(st)}, {"K.NUM", numFileText(st.header)}, {"K.MKT", mktFileText(st)}};
+}
+
+// Saves in a child that is killed at random moments; after every kill the
+// next load finds one whole set, never a mix, and never an older one.
+TEST(DirectoryDisk, KillDuringSavesNeverMixesSets) {
+    TempDir d;
+    DirectoryDisk(d.path).replaceFiles(filesOf(generation(0)));
+    std::mt19937 rng(1985);
+    std::uniform_int_distribution<int> delayUs(0, 15000);
+    int last = 0;
+    int runs = 0;
+    std::set<int> seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    for (; runs < 300 && std::chrono::steady_clock::now() < deadline; ++runs) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                DirectoryDisk disk(d.path);
+                for (int gen = last + 1;; ++gen) disk.replaceFiles(filesOf(generation(gen)));
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::usleep(static_cast<useconds_t>(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself, run " << runs;
+
+        DirectoryDisk disk(d.path);
+        Headless h(disk);
+        h.run("loK<ret>", Next::MainMenu);
+        ASSERT_TRUE(h.con.reports().empty()) << "run " << runs << ": " << h.con.reports().front();
+        const std::string& date = h.state.header.portfolioDate;
+        int gen = std::stoi(date.substr(4));
+        ASSERT_GE(gen, last) << "run " << runs;
+        for (int k = 1; k <= 3; ++k) ASSERT_EQ(h.state.stocks[k].curPrice, gen) << "run " << runs << " stock " << k;
+        for (int r = 1; r <= marketDays; ++r) ASSERT_EQ(h.state.market[r].dowClose, gen) << "run " << runs;
+        EXPECT_EQ(rawNames(d.path), (std::set<std::string>{"K.MKT", "K.NUM", "K.POR"})) << "run " << runs;
+        last = gen;
+        seen.insert(gen);
+    }
+    EXPECT_GE(runs, 100);
+    EXPECT_GT(seen.size(), 10u) << "the kills came while saves were going on";
+    RecordProperty("runs", runs);
+    RecordProperty("generations", static_cast<int>(seen.size()));
+}
+
+}  // namespace
+}  // namespace sevranto

@@ -1,0 +1,208 @@
+// The sample portfolio in examples/ is made by the program's own writer from
+// the table below. With SEVRANTO_WRITE_EXAMPLES=1 in the environment this
+// test writes the files; otherwise it checks that they are still its output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/directory_disk.h"
+#include "shell/headless.h"
+#include "shell/number_text.h"
+#include "storage/file_format.h"
+
+namespace sevranto {
+namespace {
+
+struct SampleStock {
+    const char* ticker;
+    const char* name;
+    float buy, cur, sales, eps, shares, book;
+    float dayPct, tenWeekPct;  // today's move and the move over the ten weeks
+    float volume, todayFactor;
+    float timeliness, safety, dividend, fiveYrPE;
+};
+
+constexpr SampleStock sampleStocks[] = {
+    {"ALDN", "NYSE Alden Mills", 24.5f, 31.25f, 48.1f, 2.85f, 200, 18.4f, 1.2f, 14, 820, 1.4f, 2, 2, 1.1f, 11.5f},
+    {"BRKW", "NYSE Breckwood Paper", 41, 37.75f, 62.5f, 3.4f, 100, 29.1f, -0.9f, -8, 1350, 0.8f, 3, 2, 1.8f, 10.2f},
+    {"CALX", "OTC Calyxa Systems", 12.75f, 18.5f, 9.8f, 0.62f, 300, 4.1f, 3.5f, 32, 2450, 2.6f, 1, 4, 0, 24},
+    {"DRVN", "NYSE Dravon Chemical", 55.25f, 52, 71.3f, 4.95f, 100, 38.6f, -0.5f, -3, 960, 1, 3, 1, 2.4f, 9.8f},
+    {"ESTR", "NYSE Estrella Foods", 28, 33.375f, 55.2f, 2.2f, 150, 14.8f, 0.4f, 9, 610, 1.1f, 2, 2, 1.2f, 13},
+    {"FNWK", "AMEX Fenwick Instruments", 9.5f, 7.125f, 14.6f, -0.85f, 400, 6.2f, -2.7f, -21, 1780, 1.9f, 5, 4, 0.1f, 15},
+    {"GLDR", "NYSE Gildare Energy", 33.5f, 36.25f, 80.9f, 3.05f, 200, 25.7f, 0.7f, 6, 3120, 0.9f, 3, 3, 2, 8.5f},
+    {"HLMR", "NYSE Holmar Retail", 19.25f, 22.875f, 61, 1.75f, 200, 11.3f, -1.1f, 11, 1140, 1.3f, 2, 3, 0.72f, 12.4f},
+    {"IVRY", "OTC Ivory Bay Bancorp", 26, 27.5f, 21.4f, 3.1f, 100, 27.9f, 0, 2, 290, 0.6f, 3, 2, 1.32f, 7.9f},
+    {"JNPR", "NYSE Juniper Rail", 47.75f, 58, 69.8f, 5.6f, 100, 44.2f, 1.8f, 19, 1520, 1.7f, 1, 2, 2.2f, 9.1f},
+    {"KSTL", "NYSE Kestrel Aerospace", 62, 57.125f, 118, 6.1f, 50, 49, -1.6f, -10, 880, 1.2f, 4, 3, 1.6f, 10.8f},
+    {"LMNT", "AMEX Lomanti Pharmaceutical", 38, 44.5f, 22.3f, 1.95f, 100, 9.7f, 2.4f, 22, 2030, 2.1f, 1, 3, 0.4f, 21},
+    {"MRDN", "NYSE Meridian Utilities", 21.5f, 22.25f, 19.6f, 2.3f, 300, 20.1f, 0.3f, 3, 740, 0.9f, 4, 1, 2.28f, 8.2f},
+    {"NRTH", "NYSE Northam Steel", 18, 14.625f, 52, 0.35f, 200, 24.8f, -3.2f, -24, 2680, 2.3f, 5, 4, 0.2f, 14},
+    {"OKVL", "OTC Oakvale Software", 15.5f, 21, 7.4f, 0.88f, 200, 3.9f, 4.1f, 37, 3450, 3, 1, 5, 0.05f, 27.5f},
+    {"PRSM", "NYSE Prisma Optical", 44, 41.375f, 39.2f, 2.75f, 100, 21.6f, -0.6f, -5, 670, 0.7f, 3, 2, 1, 14.6f},
+    {"QNTN", "NYSE Quinton Tobacco", 52.5f, 61.75f, 88.1f, 6.45f, 100, 31.4f, 0.8f, 13, 1290, 1, 2, 1, 3.2f, 9.4f},
+    {"RDGE", "NYSE Ridgeline Homes", 11.25f, 13.5f, 30.7f, 1.15f, 500, 8.8f, 1.5f, 16, 1960, 1.5f, 2, 4, 0.3f, 9.9f},
+    {"SLVN", "AMEX Silvan Timber", 29.75f, 26.5f, 33, 1.4f, 100, 22.5f, -1.9f, -12, 540, 1.6f, 4, 3, 0.8f, 16.2f},
+    {"TRVS", "NYSE Travis Trucking", 16, 19.125f, 41.5f, 1.6f, 300, 10.4f, 0.6f, 8, 1010, 1.2f, 3, 3, 0.5f, 10.6f},
+    {"UNDR", "NYSE Underhill Insurance", 35.5f, 34, 58.4f, 3.7f, 100, 33, -0.4f, -2, 450, 0.8f, 3, 2, 1.48f, 8.7f},
+    {"VNTG", "OTC Vantage Medical", 22, 29.875f, 12.6f, 1.05f, 200, 6.9f, 2.9f, 28, 2210, 1.9f, 1, 4, 0.12f, 26.5f},
+    {"WSTL", "NYSE Westel Communications", 58, 63.25f, 44.9f, 4.3f, 100, 36.5f, 0.2f, 7, 4100, 1.1f, 2, 1, 2.6f, 12.8f},
+    {"YRKN", "NYSE Yorkin Glass", 27.25f, 23.875f, 36.7f, 1.9f, 100, 17.2f, -2.2f, -15, 930, 2, 4, 3, 1, 11.3f},
+};
+
+struct SampleDay {
+    const char* date;
+    float dow, volume, advances, declines, highs, lows, blocks;
+};
+
+constexpr SampleDay sampleDays[] = {
+    {"FEB22", 1275.84f, 108.6f, 742, 811, 58, 14, 2104}, {"FEB25", 1279.42f, 97.3f, 868, 694, 64, 11, 1877},
+    {"FEB26", 1290.17f, 121.9f, 1012, 571, 96, 8, 2466},  {"FEB27", 1286.3f, 115.4f, 729, 844, 71, 12, 2291},
+    {"FEB28", 1299.36f, 132.7f, 951, 618, 104, 9, 2603},  {"MAR01", 1295.88f, 118.2f, 701, 872, 77, 15, 2218},
+    {"MAR04", 1283.05f, 104.1f, 594, 1003, 42, 23, 1986}, {"MAR05", 1288.69f, 99.8f, 889, 676, 55, 17, 1912},
+    {"MAR06", 1271.52f, 126.5f, 512, 1089, 38, 29, 2377}, {"MAR07", 1280.21f, 111.3f, 903, 655, 61, 13, 2145},
+};
+
+float eighths(float v) { return std::round(v * 8.0f) / 8.0f; }
+float whole(float v) { return std::round(v); }
+
+ProgramState samplePortfolio() {
+    ProgramState st;
+    int k = 0;
+    for (const SampleStock& x : sampleStocks) {
+        StockRecord& s = st.stocks[++k];
+        s.ticker = x.ticker;
+        s.exchName = x.name;
+        s.buyPrice = x.buy;
+        s.curPrice = x.cur;
+        s.salesPerShare = x.sales;
+        s.earnPerShare = x.eps;
+        s.numShares = x.shares;
+        s.bookValPerShare = x.book;
+        s.lastPrices[4] = eighths(x.cur / (1.0f + x.dayPct / 100.0f));
+        for (int i = 3; i >= 1; --i) {
+            float wiggle = static_cast<float>((i * 7 + k * 3) % 5 - 2) * 0.004f;
+            s.lastPrices[i] = eighths(s.lastPrices[i + 1] * (1.0f - x.dayPct / 200.0f + wiggle));
+        }
+        float start = x.cur / (1.0f + x.tenWeekPct / 100.0f);
+        for (int j = 1; j <= 10; ++j) {
+            float wiggle = static_cast<float>((j * 3 + k) % 7 - 3) * 0.006f * x.cur;
+            float line = start + (x.cur - start) * static_cast<float>(j) / 10.0f;
+            s.weekCloses[j] = eighths(j == 10 ? s.lastPrices[2] : line + wiggle);
+        }
+        for (int i = 1; i <= 4; ++i)
+            s.lastVolumes[i] = whole(x.volume * (0.8f + static_cast<float>((i * 3 + k) % 5) * 0.1f));
+        s.todayVolume = whole(x.volume * x.todayFactor);
+        s.timeliness = x.timeliness;
+        s.safety = x.safety;
+        float high = x.cur, low = x.cur;
+        for (int j = 1; j <= 10; ++j) {
+            high = std::max(high, s.weekCloses[j]);
+            low = std::min(low, s.weekCloses[j]);
+        }
+        s.yearHigh = eighths(high * 1.12f);
+        s.yearLow = eighths(low * 0.86f);
+        s.divPerShare = x.dividend;
+        s.fiveYrAvgPE = x.fiveYrPE;
+    }
+    int r = 0;
+    for (const SampleDay& d : sampleDays)
+        st.market[++r] = {d.date, d.dow, d.volume, d.advances, d.declines, d.highs, d.lows, d.blocks};
+    st.header.stockCount = static_cast<float>(k);
+    st.header.portfolioDate = "03-07-1985 17:42:10";
+    st.header.marketRoe = 13.1f;
+    st.header.marketPe = 13.8f;
+    st.header.marketRoePe = st.header.marketRoe / st.header.marketPe;
+    return st;
+}
+
+// The next day's closes, as a user would type them: no quotes, one stock a line.
+std::string dailyFile(const ProgramState& st) {
+    std::string out;
+    for (int k = 1; k <= st.stockCount(); ++k) {
+        const StockRecord& s = st.stock(k);
+        float price = eighths(s.curPrice * (1.0f + static_cast<float>((k * 11) % 9 - 4) * 0.006f));
+        float volume = whole(s.todayVolume * (0.7f + static_cast<float>((k * 5) % 7) * 0.15f));
+        out += s.ticker + "," + plainNumberText(volume, true) + "," + plainNumberText(price, true) + "\r\n";
+    }
+    return out;
+}
+
+std::string extraFile() {
+    return "ZEPH,14.5,14.5,1.1,13,.24,16.75,11.25\r\n"
+           "AMBR,31,31.25,2.45,12,1.1,34.5,26.125\r\n"
+           "\"CBLT\",8.875,8.875,-.2,18,0,12.5,7.75\r\n"
+           "DUNE,42.5,43,3.8,11.5,1.6,47.25,35\r\n";
+}
+
+std::vector<std::pair<std::string, std::string>> sampleFiles() {
+    ProgramState st = samplePortfolio();
+    return {{"SEVRANTO.NUM", numFileText(st.header)},
+            {"SEVRANTO.POR", porFileText(st)},
+            {"SEVRANTO.MKT", mktFileText(st)},
+            {"TODAY.NEW", dailyFile(st)},
+            {"SEVRANTO.ADD", extraFile()}};
+}
+
+const std::string examples = std::string(SEVRANTO_SOURCE_DIR) + "/examples";
+
+TEST(SamplePortfolio, ExamplesAreTheWritersOutput) {
+    const char* write = std::getenv("SEVRANTO_WRITE_EXAMPLES");
+    if (write && std::string(write) == "1") DirectoryDisk(examples).replaceFiles(sampleFiles());
+    for (const auto& [name, body] : sampleFiles()) {
+        std::ifstream in(examples + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name << " is missing; run with SEVRANTO_WRITE_EXAMPLES=1";
+        std::ostringstream s;
+        s << in.rdbuf();
+        EXPECT_EQ(s.str(), body) << name;
+    }
+}
+
+TEST(SamplePortfolio, LoadsWithTheKeyS) {
+    DirectoryDisk disk(examples);
+    Headless h(disk);
+    h.run("ls", Next::MainMenu);
+    ASSERT_TRUE(h.con.reports().empty()) << h.con.reports().front();
+    const ProgramState& st = h.state;
+    ASSERT_EQ(st.stockCount(), 24);
+    EXPECT_EQ(st.market[10].mktDate, "MAR07");
+    int up = 0, down = 0, noDividend = 0, losses = 0;
+    for (int k = 1; k <= 24; ++k) {
+        const StockRecord& s = st.stock(k);
+        up += s.curPrice > s.lastPrices[4];
+        down += s.curPrice < s.lastPrices[4];
+        noDividend += s.divPerShare == 0;
+        losses += s.earnPerShare < 0;
+        for (int j = 1; j <= 10; ++j) EXPECT_GT(s.weekCloses[j], 0) << s.ticker;
+        EXPECT_GE(s.yearHigh, s.curPrice) << s.ticker;
+        EXPECT_LE(s.yearLow, s.curPrice) << s.ticker;
+    }
+    EXPECT_GE(up, 5);
+    EXPECT_GE(down, 5);
+    EXPECT_EQ(noDividend, 1);
+    EXPECT_EQ(losses, 1);
+}
+
+TEST(SamplePortfolio, DailyAndExtraFilesRead) {
+    ProgramState st = samplePortfolio();
+    ItemReader daily(dailyFile(st));
+    for (int k = 1; k <= 24; ++k) {
+        EXPECT_EQ(daily.text(), st.stock(k).ticker);
+        EXPECT_GT(daily.number(), 0);
+        float price = daily.number();
+        EXPECT_NEAR(price, st.stock(k).curPrice, st.stock(k).curPrice * 0.03f);
+    }
+    EXPECT_TRUE(daily.atEnd());
+    ItemReader extra(extraFile());
+    for (const char* ticker : {"ZEPH", "AMBR", "CBLT", "DUNE"}) {
+        EXPECT_EQ(extra.text(), ticker);
+        for (int i = 0; i < 7; ++i) extra.number();
+    }
+    EXPECT_TRUE(extra.atEnd());
+}
+
+}  // namespace
+}  // namespace sevranto
