@@ -151,6 +151,12 @@ if ls "$source_dir"/examples/SEVRANTO.* >/dev/null 2>&1; then
         send "$picks"
         keys+=$picks
         compare overview "$keys" "Pct Chg"
+        # The first page of the Port list, with its colours.
+        send "p"
+        keys+="p"
+        $screen_tool settle "$socket" main "$work/port-wait.capture" --gone "Pct Chg" >/dev/null ||
+            fail "port-list: the overview stayed on the screen"
+        compare port-list "$keys" "Brk="
     else
         fail "overview: the title screen did not come up"
     fi
