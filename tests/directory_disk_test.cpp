@@ -129,6 +129,9 @@ TEST(DirectoryDisk, ReplacesReadsAndListsOnlyOrdinaryFiles) {
         EXPECT_FALSE(disk.readFile(bad).has_value()) << bad;
     EXPECT_EQ(failureOf([&] { disk.replaceFiles({{"../ESCAPE.NUM", "x"}}); }), "Bad file number");
     EXPECT_FALSE(fs::exists(fs::path(d.path).parent_path() / "ESCAPE.NUM"));
+    fs::create_directory(d.path + "/P.MKT.D");
+    EXPECT_EQ(failureOf([&] { disk.replaceFiles({{"P.NUM", "x"}, {"P.MKT.D", "y"}}); }), "Too many files");
+    EXPECT_EQ(disk.readFile("P.NUM"), "new num") << "nothing was replaced";
 }
 
 TEST(DirectoryDisk, KeepsTheModeOfAReplacedFile) {

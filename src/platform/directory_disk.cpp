@@ -173,6 +173,12 @@ void DirectoryDisk::replaceFiles(const std::vector<std::pair<std::string, std::s
     for (const auto& [name, body] : files)
         if (!plainName(name) || isWorkingFile(name)) throw Failure("Bad file number");
     recover();
+    // A directory in a file's place would make the renames after the commit
+    // point fail for good, so it is refused before anything is written.
+    for (const auto& [name, body] : files) {
+        struct stat st{};
+        if (::lstat(path(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw Failure("Too many files");
+    }
 
     std::vector<PendingRename> renames;
     std::string recordTemp;
