@@ -161,7 +161,7 @@ if ls "$source_dir"/examples/SEVRANTO.* >/dev/null 2>&1; then
         fail "overview: the title screen did not come up"
     fi
 else
-    echo "note: examples/SEVRANTO.* do not exist yet; the overview compare was not run"
+    fail "overview: examples/SEVRANTO.* are missing"
 fi
 
 if [ "$failures" -gt 0 ]; then
