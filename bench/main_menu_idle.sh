@@ -9,7 +9,7 @@ seconds=${2:-10}
 unset TMUX
 socket=sevranto-bench-$$
 work=$(mktemp -d)
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"; rm -rf "$work"' EXIT
 tm() { tmux -L "$socket" "$@"; }
 
 tm -f /dev/null new-session -d -s main -x 80 -y 25 -c "$work" \
