@@ -65,7 +65,8 @@ void typedLine(std::string_view line) {
 // The field as the template text shows it: the first "#", or a "." before a "#".
 bool numericField(std::string_view templ, std::size_t& start, std::size_t& length, int& intPositions, int& decimals) {
     std::size_t i = 0;
-    while (i < templ.size() && !(templ[i] == '#' || (templ[i] == '.' && i + 1 < templ.size() && templ[i + 1] == '#'))) ++i;
+    while (i < templ.size() && !(templ[i] == '#' || (templ[i] == '.' && i + 1 < templ.size() && templ[i + 1] == '#')))
+        ++i;
     if (i == templ.size()) return false;
     bool point = false;
     intPositions = decimals = 0;

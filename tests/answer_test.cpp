@@ -1,3 +1,5 @@
+#include "shell/answer.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -6,7 +8,6 @@
 
 #include "platform/disk.h"
 #include "platform/keys.h"
-#include "shell/answer.h"
 #include "shell/headless.h"
 
 namespace sevranto {
@@ -132,12 +133,29 @@ struct ItemCase {
 
 TEST(AnswerLeadingNumber, ReadsTheNumericPartOnly) {
     const ItemCase cases[] = {
-        {"12.5", 12.5f},     {"  7", 7.0f},       {"12abc", 12.0f},   {"1.5E2xyz", 150.0f},
-        {"3D1", 30.0f},      {"2.5d-1", 0.25f},   {"-.5", -0.5f},     {"+.5", 0.5f},
-        {"abc", 0.0f},       {"", 0.0f},          {"-", 0.0f},        {".", 0.0f},
-        {"1E", 1.0f},        {"1E+", 1.0f},       {"&H10", 0.0f},     {"1,2", 1.0f},
-        {"12 34", 12.0f},    {"\"5\"", 0.0f},     {"1E-60", 0.0f},    {"3.4028235E38", FLT_MAX},
-        {"1E39", std::nullopt}, {"-1E39", std::nullopt}, {"1E39abc", std::nullopt},
+        {"12.5", 12.5f},
+        {"  7", 7.0f},
+        {"12abc", 12.0f},
+        {"1.5E2xyz", 150.0f},
+        {"3D1", 30.0f},
+        {"2.5d-1", 0.25f},
+        {"-.5", -0.5f},
+        {"+.5", 0.5f},
+        {"abc", 0.0f},
+        {"", 0.0f},
+        {"-", 0.0f},
+        {".", 0.0f},
+        {"1E", 1.0f},
+        {"1E+", 1.0f},
+        {"&H10", 0.0f},
+        {"1,2", 1.0f},
+        {"12 34", 12.0f},
+        {"\"5\"", 0.0f},
+        {"1E-60", 0.0f},
+        {"3.4028235E38", FLT_MAX},
+        {"1E39", std::nullopt},
+        {"-1E39", std::nullopt},
+        {"1E39abc", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.item), c.value) << "item [" << c.item << "]";
 }

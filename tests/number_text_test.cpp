@@ -1,11 +1,11 @@
+#include "shell/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "shell/number_text.h"
 
 namespace sevranto {
 namespace {
@@ -65,9 +65,16 @@ TEST(NumberTextPlain, ScreenForm) {
 
 TEST(NumberTextPlain, FileFormHasNoSignPositionOrTrailingSpace) {
     const PlainCase cases[] = {
-        {12.5f, "12.5"},   {0.75f, ".75"},      {100.0f, "100"},       {0.0f, "0"},
-        {-0.25f, "-.25"},  {-7.0f, "-7"},       {12345678.0f, "1.234568E+07"},
-        {1.5E-08f, "1.5E-08"}, {inf, "NMF"},    {nan, "NMF"},
+        {12.5f, "12.5"},
+        {0.75f, ".75"},
+        {100.0f, "100"},
+        {0.0f, "0"},
+        {-0.25f, "-.25"},
+        {-7.0f, "-7"},
+        {12345678.0f, "1.234568E+07"},
+        {1.5E-08f, "1.5E-08"},
+        {inf, "NMF"},
+        {nan, "NMF"},
     };
     for (const auto& c : cases) EXPECT_EQ(plainNumberText(c.value, true), c.screen) << "value " << c.value;
 }
@@ -97,8 +104,8 @@ TEST(NumberTextFormatted, NumericFields) {
         {"###", -0.4f, " -0"},
         {"###", -12.0f, "-12"},
         {"##.##", -0.001f, "-0.00"},
-        {"#.##", 1.005f, "1.01"},  // the nine digits are 1.00500000
-        {"#.##", 2.675f, "2.67"},  // 2.67499995
+        {"#.##", 1.005f, "1.01"},              // the nine digits are 1.00500000
+        {"#.##", 2.675f, "2.67"},              // 2.67499995
         {"#.#########", 1.1f, "1.100000020"},  // beyond nine digits only zeros
         {"###.", 2.5f, "  3."},
         {"##.##", 9.999f, "10.00"},
@@ -116,18 +123,18 @@ TEST(NumberTextFormatted, NumericFields) {
         {"##.##", 99.996f, "%100.00"},
         {"##", 99.5f, "%100"},
         {"###", -99.5f, "%-100"},
-        {"#", 12345.0f, "%12345"},   // k = 4
-        {"#", -1234.0f, "%-1234"},   // k = 4
+        {"#", 12345.0f, "%12345"},     // k = 4
+        {"#", -1234.0f, "%-1234"},     // k = 4
         {".##", 1234.0f, "%1234.00"},  // k = 4
         // too wide by more than 4: the exponent form
         {"#####.##", 10000000000.0f, "% 1000.00E+07"},
         {"#####.##", -10000000000.0f, "%-1000.00E+07"},
-        {"#", 123456.0f, "%1E+05"},  // k = 5, M = 1
+        {"#", 123456.0f, "%1E+05"},   // k = 5, M = 1
         {"#", -12345.0f, "%-1E+04"},  // k = 5
         {"###", 12345678.0f, "% 12E+06"},
         {"###", -12345678.0f, "%-12E+06"},
         {"###", 98765432.0f, "% 99E+06"},
-        {"###", 99500000.0f, "% 10E+07"},  // the mantissa carries
+        {"###", 99500000.0f, "% 10E+07"},       // the mantissa carries
         {"#.##", 10000000000.0f, "%0.10E+11"},  // M = 0
         {"#.##", -10000000000.0f, "%-.10E+11"},
         {".##", 12345.0f, "%.12E+05"},  // k = 5, M = 0, no integer position
