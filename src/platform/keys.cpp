@@ -77,6 +77,12 @@ std::vector<Key> parseKeyNotation(std::string_view text) {
                     i = close;
                     continue;
                 }
+                if (name.size() == 3 && name[0] == 's' && std::isxdigit(static_cast<unsigned char>(name[1])) &&
+                    std::isxdigit(static_cast<unsigned char>(name[2]))) {
+                    keys.push_back(Key::special(std::string(name)));
+                    i = close;
+                    continue;
+                }
                 if (name.size() == 3 && name[0] == 'x' && std::isxdigit(static_cast<unsigned char>(name[1])) &&
                     std::isxdigit(static_cast<unsigned char>(name[2]))) {
                     keys.push_back(Key::character(static_cast<std::uint8_t>(std::stoi(std::string(name.substr(1)), nullptr, 16))));
@@ -89,6 +95,33 @@ std::vector<Key> parseKeyNotation(std::string_view text) {
     }
     return keys;
 }
+
+namespace {
+
+// The second byte of a PC keyboard's extended key.
+std::string extendedKeyName(std::uint8_t code) {
+    switch (code) {
+        case 0x48: return "up";
+        case 0x50: return "down";
+        case 0x4B: return "left";
+        case 0x4D: return "right";
+        case 0x47: return "home";
+        case 0x4F: return "end";
+        case 0x52: return "ins";
+        case 0x53: return "del";
+        case 0x49: return "pgup";
+        case 0x51: return "pgdn";
+        case 0x85: return "f11";
+        case 0x86: return "f12";
+        default: break;
+    }
+    if (code >= 0x3B && code <= 0x44) return "f" + std::to_string(code - 0x3B + 1);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "s%02x", code);
+    return buf;
+}
+
+}  // namespace
 
 std::vector<Key> keysFromBytes(std::string_view bytes) {
     std::vector<Key> keys;

@@ -3,7 +3,8 @@
 // matches no menu letter. Keys have a text notation for test files:
 // plain characters stand for themselves, and <ret> <bs> <c-c> <esc> <tab>
 // <lt> <gt> <nl> <nul> <up> <down> <left> <right> <home> <end> <ins> <del>
-// <pgup> <pgdn> <f1>..<f12> <xNN> (any byte in hex) name the rest.
+// <pgup> <pgdn> <f1>..<f12> <xNN> (any byte in hex) name the rest; <sNN> is
+// an extended key with no name of its own (NN its second byte in hex).
 #pragma once
 
 #include <cstdint>

@@ -101,7 +101,8 @@ ItemWriter& ItemWriter::text(std::string_view t) {
 
 ItemWriter& ItemWriter::number(float v) {
     separate();
-    out_ += plainNumberText(v, true);
+    // A value with no number is stored as 0 so that the files always hold numbers.
+    out_ += plainNumberText(std::isfinite(v) ? v : 0.0f, true);
     return *this;
 }
 
