@@ -130,15 +130,9 @@ std::vector<Key> keysFromBytes(std::string_view bytes) {
         if (b == 13 || b == 10) keys.push_back(Key::enter());
         else if (b == 8 || b == 127) keys.push_back(Key::backspace());
         else if (b == 3) keys.push_back(Key::ctrlC());
-        else if (b == 0) {
-            std::string name = "x00";
-            if (i + 1 < bytes.size()) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "x%02x", static_cast<std::uint8_t>(bytes[++i]));
-                name = buf;
-            }
-            keys.push_back(Key::special(name));
-        } else keys.push_back(Key::character(b));
+        else if (b == 0)
+            keys.push_back(Key::special(i + 1 < bytes.size() ? extendedKeyName(static_cast<std::uint8_t>(bytes[++i])) : "s00"));
+        else keys.push_back(Key::character(b));
     }
     return keys;
 }
