@@ -162,6 +162,17 @@ TEST(LinePrompt, ControlCBreaksTheProgram) {
     EXPECT_EQ(t.h.con.reports().back(), "*Break");
 }
 
+// Control-C echoes nothing: the typed text stays as it was and the break
+// report starts on the next line.
+TEST(LinePrompt, ControlCLeavesTheLineAndReportsBelowIt) {
+    Harness t;
+    EXPECT_TRUE(t.h.run("12<c-c>", Next::DatePrompts));
+    EXPECT_EQ(t.h.screen().rowText(2).substr(60, 20), "12" + std::string(18, ' '));
+    EXPECT_EQ(rowStart(t.h.screen(), 3, 18), "*Break at address ");
+    EXPECT_EQ(t.h.screen().row(), 5);
+    EXPECT_EQ(t.h.screen().col(), 1);
+}
+
 TEST(ErrorReport, MessageAddressAndTwoLineEnds) {
     Harness t;
     t.h.con.at(7, 10).text("x");

@@ -82,8 +82,6 @@ std::string Console::readLine(std::string_view prompt) {
                 screen_.lineEnd();
                 return line;
             case Key::Kind::Break:
-                screen_.put("^C");
-                screen_.lineEnd();
                 throw Break{};
             case Key::Kind::Backspace:
                 if (!line.empty()) {
