@@ -193,6 +193,28 @@ TEST_F(PrintoutTest, SignalsOnValuesWithoutNumberAndWithMarketRoePeZero) {
     }
 }
 
+// The PE column: " 99" above 99; otherwise the ratio through " ##". A stock
+// without earnings has no ratio to cap, as on the portfolio table.
+TEST_F(PrintoutTest, PriceEarningsColumn) {
+    struct Case {
+        float cur;
+        float eps;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {25, 0.2f, " 99"}, {24.75f, 0.25f, " 99"}, {25, 2.5f, " 10"}, {25, -5, " -5"}, {25, 0, " **"}, {0, 0, " **"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown + " from " + std::to_string(c.cur) + " / " + std::to_string(c.eps));
+        h.state = ProgramState{};
+        h.printer.output.clear();
+        SetUp();
+        StockRecord s = makeStock("AB", c.cur, c.cur, c.eps, 10, 12.5f, 25);
+        add(s);
+        EXPECT_EQ(firstStockLine().substr(51, 3), c.shown);
+    }
+}
+
 TEST_F(PrintoutTest, NoSharesHasNoBreakEvenAndNoBreakEvenMark) {
     StockRecord s = makeStock("AB", 25, 25, 1, 5, 12.5f, 25);
     s.numShares = 0;

@@ -63,8 +63,9 @@ void printStockLine(ProgramState& state, StockRecord& s, LinePrinter& p) {
     p.text(buyValueSignal(state.buyValue));
     p.text(roePeSignal(ind::roePe(s), state.header.marketRoePe));
     p.formatted(" #.##", ind::psr(s));
+    // A stock without earnings has no ratio to cap.
     const float pe = ind::peRatio(s);
-    if (pe > 99.0f) p.text(" 99");
+    if (std::isfinite(pe) && pe > 99.0f) p.text(" 99");
     else p.formatted(" ##", pe);
     p.formatted("  #.#", ind::priceToBook(s));
     s.buyCommission = ind::buyCommission(s);
