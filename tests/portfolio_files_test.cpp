@@ -382,6 +382,32 @@ TEST_F(LoadFixture, RoundTripOfEveryField) {
     EXPECT_EQ(st.enteredName, "RT");
 }
 
+TEST_F(LoadFixture, SelectionKeepsOnlyStocksInUse) {
+    struct Case {
+        const char* what;
+        const char* keys;
+        std::vector<float> before;
+        std::vector<float> after;
+    };
+    const Case cases[] = {
+        {"a smaller portfolio drops the picks beyond its count, the rest in order", "loRT<ret>", {5, 2, 4, 3, 1},
+         {2, 3, 1}},
+        {"every pick beyond the count", "loRT<ret>", {4, 5}, {}},
+        {"all picks in use", "loRT<ret>", {3, 1}, {3, 1}},
+        {"a failed load keeps the selection", "loNONE<ret>", {5, 2, 4}, {5, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        Headless hh(disk);
+        hh.state = h.state;
+        for (std::size_t i = 0; i < c.before.size(); ++i) hh.state.selectedStocks[static_cast<int>(i) + 1] = c.before[i];
+        hh.state.selectedCount = static_cast<float>(c.before.size());
+        hh.run(c.keys, Next::MainMenu);
+        std::vector<float> picks;
+        for (int i = 1; i <= static_cast<int>(hh.state.selectedCount); ++i) picks.push_back(hh.state.selectedStocks[i]);
+        EXPECT_EQ(picks, c.after) << c.what;
+    }
+}
+
 TEST_F(LoadFixture, LinesJoinedOrSplitDifferentlyReadTheSame) {
     const std::string por = porFileText(saved);
     auto replaced = [](std::string s, const std::string& from, const std::string& to) {

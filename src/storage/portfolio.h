@@ -98,6 +98,14 @@ struct ProgramState {
     OneBased<float, 10> weekEntry;
 
     int stockCount() const { return static_cast<int>(header.stockCount); }
+    // Keeps only the picks that are stocks in use, in the order picked; for
+    // after the count has been lowered.
+    void dropPicksBeyondCount() {
+        int kept = 0;
+        for (int i = 1; i <= maxStocks && static_cast<float>(i) <= selectedCount; ++i)
+            if (selectedStocks[i] <= header.stockCount) selectedStocks[++kept] = selectedStocks[i];
+        selectedCount = static_cast<float>(kept);
+    }
     StockRecord& stock(int n) { return stocks[n]; }
     const StockRecord& stock(int n) const { return stocks[n]; }
 };

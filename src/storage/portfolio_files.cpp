@@ -17,7 +17,7 @@ constexpr const char* defaultPortfolio = "SEVRANTO";
 // Reads the three files into copies and replaces the portfolio in memory only
 // when all three were read in full, so a failed load changes nothing. Stored
 // fields of rows 1 to the count are replaced; every other field and row keeps
-// its value.
+// its value, and so does the selection, less the picks beyond the new count.
 void loadPortfolio(ProgramState& state, Io& io, const std::string& name) {
     std::string base = baseNameFrom(name);
     PortfolioHeader header = readNumFile(readPortfolioFile(io.disk, base, "NUM"));
@@ -32,6 +32,7 @@ void loadPortfolio(ProgramState& state, Io& io, const std::string& name) {
     state.market = std::move(market);
     state.portfolioName = name;
     state.currentStock = static_cast<float>(marketDays + 1);
+    state.dropPicksBeyondCount();
 }
 
 // An existing file whose name matches without regard to case is replaced
