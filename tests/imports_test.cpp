@@ -192,6 +192,7 @@ TEST_F(Imports, ExtraStocksAppendedFromThePortfoliosFile) {
     }
     EXPECT_EQ(h.state.stock(12).ticker, "NEWB");
     EXPECT_EQ(h.state.stock(12).yearLow, 19);
+    EXPECT_EQ(h.state.currentStock, 13) << "the count of the loop over the new stocks";
     EXPECT_TRUE(h.con.reports().empty());
     const std::string question = "Extra Stock file is [GROWTH]  Is this acceptable (Y/N): ";
     EXPECT_EQ(row(1).substr(0, question.size()), question);
@@ -228,10 +229,12 @@ TEST_F(Imports, ExtraStocksFileNameQuestion) {
 
 TEST_F(Imports, ExtraStocksCountZeroReadsNoFile) {
     portfolio(10, 10);
+    h.state.currentStock = 4;
     const auto before = portfolioOf(h.state);
     h.run("x<ret>0<ret>", Next::CommandLine);  // GROWTH.ADD does not exist
     EXPECT_TRUE(h.con.reports().empty());
     EXPECT_EQ(portfolioOf(h.state), before);
+    EXPECT_EQ(h.state.currentStock, 4);
     EXPECT_EQ(row(2).substr(0, 10), "Add Chg LP");
 }
 

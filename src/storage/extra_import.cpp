@@ -91,6 +91,7 @@ Next extraImport(ProgramState& state, Io& io) {
         for (int k = first; k <= last; ++k) readExtraStock(stocks[k], file);
         state.stocks = std::move(stocks);
         state.header.stockCount = static_cast<float>(last);
+        state.currentStock = static_cast<float>(last + 1);
     } catch (const Failure& f) {
         con.normal().at(reportRow, 1);
         con.errorReport(f.message, f.location);
