@@ -4,6 +4,7 @@
 
 #include "platform/disk.h"
 #include "shell/headless.h"
+#include "shell/inner_menu.h"
 
 namespace sevranto {
 namespace {
@@ -136,6 +137,58 @@ TEST_F(Overview, WithoutClearingKeepsTheScreen) {
     h.run("", Next::OverviewNoClear);
     EXPECT_EQ(h.screen().rowText(4).substr(0, 7), "heading");
     EXPECT_EQ(h.screen().rowText(5).substr(68, 4), " 100");
+}
+
+TEST_F(Overview, CommandKeysInEitherCaseLeaveForTheirScreens) {
+    struct Case {
+        char key;
+        Next next;
+    };
+    const Case cases[] = {
+        {'p', Next::PortList},  {'a', Next::AddStock},   {'c', Next::ChangeMenu},  {'w', Next::WeeklyRoll},
+        {'n', Next::DailyImport}, {'s', Next::SelectMenu}, {'q', Next::TitleScreen}, {'i', Next::StockScreen},
+        {'x', Next::ExtraImport},
+    };
+    for (const Case& c : cases) {
+        for (char key : {c.key, static_cast<char>(c.key - 'a' + 'A')}) {
+            MemoryDisk d;
+            Headless run(d);
+            run.terminal.add({Key::character('z'), Key::special("f1"), Key::character(static_cast<std::uint8_t>(key))});
+            EXPECT_EQ(commandLine(run.state, run.io), c.next) << key;
+            EXPECT_EQ(run.state.menuKey, std::string(1, key));
+            EXPECT_EQ(run.state.stockCount(), 0) << key << ": the screen itself does the work";
+        }
+    }
+}
+
+TEST_F(Overview, FilesMarketAndPrintoutComeBackToTheCommandLine) {
+    disk.files["SEVRANTO.NUM"] = "";
+    addStock(1, 10, 15);
+    h.con.at(12, 1).text("left over");
+    h.run("f", Next::CommandLine);
+    EXPECT_EQ(h.screen().rowText(4).substr(0, 12), "SEVRANTO.NUM");
+    EXPECT_EQ(h.screen().rowText(12), std::string(80, ' ')) << "the listing clears the screen";
+    EXPECT_EQ(h.screen().rowText(2), padded(commandWords));
+    EXPECT_EQ(h.screen().row(), 4);
+
+    h.run("mv", Next::CommandLine);
+    EXPECT_EQ(h.screen().rowText(4).substr(0, 9), "DATE:    ");
+    EXPECT_EQ(h.screen().rowText(2), padded(commandWords));
+
+    h.run("l", Next::CommandLine);
+    EXPECT_NE(h.printed().find("S1"), std::string::npos);
+    EXPECT_EQ(h.screen().rowText(2), padded(commandWords));
+    EXPECT_EQ(h.screen().row(), 4);
+    EXPECT_EQ(h.screen().col(), 1);
+}
+
+TEST_F(Overview, AddWithAFullTableStaysOnTheCommandLine) {
+    for (int n = 1; n <= 100; ++n) addStock(n, 10, 10);
+    h.run("a", Next::CommandLine);
+    EXPECT_EQ(h.state.stockCount(), 100);
+    EXPECT_GT(h.terminal.pausedMs, 0);
+    EXPECT_EQ(h.screen().rowText(2), padded(commandWords));
+    EXPECT_EQ(h.screen().rowText(5), std::string(80, ' ')) << "no entry screen";
 }
 
 }  // namespace

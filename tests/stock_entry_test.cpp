@@ -179,6 +179,51 @@ TEST_F(StockEntry, TextAnswersFollowTheInputRules) {
     EXPECT_NE(h.screen().text().find("?Redo from start"), std::string::npos);
 }
 
+TEST_F(StockEntry, EachAnswerIsStoredAsSoonAsItIsRead) {
+    portfolio(1);
+    const StockRecord before = h.state.stock(1);
+    EXPECT_TRUE(h.run("sNEW<ret>NYSE New<ret>33<ret><c-c>", Next::ChangeMenu));
+    EXPECT_TRUE(h.broke);
+    StockRecord expected = before;
+    expected.ticker = "NEW";
+    expected.exchName = "NYSE New";
+    expected.buyPrice = 33;
+    EXPECT_EQ(everyField(h.state.stock(1)), everyField(expected));
+}
+
+TEST_F(StockEntry, AQuestionAskedAgainPushesTheNextOnesDown) {
+    portfolio(1);
+    h.run("sa,b<ret>XYZ<ret>", Next::ChangeMenu);
+    EXPECT_EQ(row(5).substr(0, 16), "?Redo from start");
+    EXPECT_EQ(row(6).substr(0, 11), "Ticker: XYZ");
+    EXPECT_EQ(row(7).substr(39, 8), "Ex/Name:");
+    EXPECT_EQ(h.screen().row(), 7);
+    EXPECT_EQ(h.screen().col(), 48);
+    EXPECT_EQ(h.state.stock(1).ticker, "XYZ");
+}
+
+TEST_F(StockEntry, OnlyYInEitherCaseOpensTheWeeklyCloses) {
+    const std::string prompt = "Weekly close, recent last: ";
+    struct Case {
+        const char* typed;
+        const char* answerKey;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"y", "y", true}, {"Y", "Y", true}, {"  Y  ", "Y", true}, {"n", "n", false}, {"yes", "yes", false}, {"", "", false},
+    };
+    for (const Case& c : cases) {
+        MemoryDisk d;
+        Headless run(d);
+        fillPortfolio(run.state, 2);
+        run.run("ns" + returns(14) + c.typed + "<ret>", Next::ChangeMenu);
+        EXPECT_EQ(run.state.answerKey, c.answerKey) << c.typed;
+        const std::string expected = c.closes ? prompt : menuLine(2);
+        EXPECT_EQ(run.screen().rowText(2).substr(0, expected.size()), expected) << c.typed;
+        EXPECT_EQ(run.screen().rowText(2).substr(66, 10), c.closes ? std::string(10, ' ') : "  1 AAA   ") << c.typed;
+    }
+}
+
 TEST_F(StockEntry, AddFromTheChangeMenuWritesOverTheEntryScreen) {
     portfolio(5);
     h.run("s" + returns(15) + "a", Next::ChangeMenu);

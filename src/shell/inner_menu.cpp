@@ -76,13 +76,7 @@ Next commandLine(ProgramState& state, Io& io) {
             case Command::Port: return Next::PortList;
             case Command::Market: marketData(state, io); break;
             case Command::Print: printPortfolio(state, io); break;
-            case Command::Add:
-                if (state.stockCount() >= maxStocks) {
-                    io.con.clearPromptLine().text("Portfolio is full: 100 stocks.");
-                    io.con.pause();
-                    break;
-                }
-                return Next::AddStock;
+            case Command::Add: return Next::AddStock;  // refused there when the table is full
             case Command::Change: return Next::ChangeMenu;
             case Command::Week: return Next::WeeklyRoll;
             case Command::NewData: return Next::DailyImport;
