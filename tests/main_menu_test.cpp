@@ -2,6 +2,7 @@
 
 #include "platform/disk.h"
 #include "shell/headless.h"
+#include "shell/program_clock.h"
 
 namespace sevranto {
 namespace {
@@ -111,6 +112,46 @@ TEST_F(MainMenu, InnerMenuAndBackToTheTitle) {
     back.run("iq");
     EXPECT_EQ(row2(back), menuWords + "03-07-1985 09:30:00");
     EXPECT_EQ(back.screen().rowText(9).substr(31, 14), "\xFE\xFE Sevranto \xFE\xFE");
+}
+
+}  // namespace
+}  // namespace sevranto
+
+namespace sevranto {
+namespace {
+
+TEST(ProgramClockText, SecondsRoundFromHundredths) {
+    struct Case {
+        int ms;  // past 09:30:05
+        const char* time;
+    };
+    const Case cases[] = {
+        {0, "09:30:05"},   {490, "09:30:05"}, {499, "09:30:05"},
+        {500, "09:30:06"}, {990, "09:30:06"},
+    };
+    for (const Case& c : cases) {
+        FixedClock system(makeLocalTime(1985, 3, 7, 9, 30, 5) + std::chrono::milliseconds(c.ms));
+        ProgramClock clock(system);
+        EXPECT_EQ(clock.timeText(), c.time) << c.ms;
+        EXPECT_EQ(clock.dateText(), "03-07-1985") << c.ms;
+    }
+    FixedClock system(makeLocalTime(1985, 3, 7, 9, 30, 59) + std::chrono::milliseconds(500));
+    EXPECT_EQ(ProgramClock(system).timeText(), "09:31:00") << "the rounding carries into the minutes";
+}
+
+TEST(ProgramClockText, SettingKeepsTheOtherHalf) {
+    FixedClock system(makeLocalTime(2026, 12, 22, 10, 45, 12) + std::chrono::milliseconds(700));
+    ProgramClock clock(system);
+    clock.setDate("2-28-85");
+    EXPECT_EQ(clock.dateText(), "02-28-1985");
+    EXPECT_EQ(clock.timeText(), "10:45:13") << "the date leaves the time of day";
+    clock.setTime("7:");
+    EXPECT_EQ(clock.timeText(), "07:00:00") << "empty minutes are 0, and so are the seconds and hundredths";
+    EXPECT_EQ(clock.dateText(), "02-28-1985");
+    clock.setTime("23:5");
+    EXPECT_EQ(clock.timeText(), "23:05:00");
+    system.set(system.now() + std::chrono::seconds(90));
+    EXPECT_EQ(clock.timeText(), "23:06:30") << "the offset holds as the system clock runs on";
 }
 
 }  // namespace
