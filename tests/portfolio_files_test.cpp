@@ -496,6 +496,21 @@ TEST_F(LoadFixture, DefaultPortfolioAnyCaseOnDisk) {
     EXPECT_EQ(h.state.market[10].mktDate, "MAR10-0");
 }
 
+TEST_F(LoadFixture, ReadsTheMarketFileThatASaveReplaces) {
+    ProgramState stale = portfolioOf(3, 7000, "RT");
+    disk.files["RT.mkt"] = mktFileText(stale);
+    h.run("loRT<ret>", Next::MainMenu);
+    ASSERT_TRUE(h.con.reports().empty());
+    EXPECT_EQ(h.state.market[10].mktDate, "MAR10-0") << "RT.MKT, not RT.mkt";
+
+    h.state.market[10].mktDate = "SAVED";
+    h.run("sy", Next::MainMenu);
+    Headless back(disk);
+    back.run("loRT<ret>", Next::MainMenu);
+    EXPECT_EQ(back.state.market[10].mktDate, "SAVED");
+    EXPECT_EQ(disk.files["RT.mkt"], mktFileText(stale)) << "the other file is left alone";
+}
+
 TEST_F(LoadFixture, DriveLetterAndEmptyCount) {
     disk.files["RT.NUM"] = "0,\"\",0,0,0" + crlf + eof;
     disk.files["RT.POR"] = eof;

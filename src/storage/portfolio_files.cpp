@@ -13,6 +13,9 @@ namespace sevranto {
 namespace {
 
 constexpr const char* defaultPortfolio = "SEVRANTO";
+// The market file is looked up under the spelling the saver writes, so that
+// where two files differ only in case a load reads the one a save replaces.
+constexpr const char* marketExtension = "MKT";
 
 // Reads the three files into copies and replaces the portfolio in memory only
 // when all three were read in full, so a failed load changes nothing. Stored
@@ -25,7 +28,7 @@ void loadPortfolio(ProgramState& state, Io& io, const std::string& name) {
     auto stocks = state.stocks;
     readPorFile(readPortfolioFile(io.disk, base, "POR"), count, stocks);
     auto market = state.market;
-    readMktFile(readPortfolioFile(io.disk, base, "mkt"), market);
+    readMktFile(readPortfolioFile(io.disk, base, marketExtension), market);
 
     state.header = std::move(header);
     state.stocks = std::move(stocks);
@@ -46,7 +49,7 @@ void savePortfolio(ProgramState& state, Io& io) {
     std::vector<std::pair<std::string, std::string>> files;
     files.emplace_back(nameOnDisk(io, base, "POR"), porFileText(state));
     files.emplace_back(nameOnDisk(io, base, "NUM"), numFileText(state.header));
-    files.emplace_back(nameOnDisk(io, base, "MKT"), mktFileText(state));
+    files.emplace_back(nameOnDisk(io, base, marketExtension), mktFileText(state));
     io.disk.replaceFiles(files);
     state.currentStock = static_cast<float>(marketDays + 1);
 }
