@@ -2,6 +2,7 @@
 
 #include "platform/disk.h"
 #include "shell/headless.h"
+#include "shell/main_menu.h"
 #include "shell/program_clock.h"
 
 namespace sevranto {
@@ -152,6 +153,58 @@ TEST(ProgramClockText, SettingKeepsTheOtherHalf) {
     EXPECT_EQ(clock.timeText(), "23:05:00");
     system.set(system.now() + std::chrono::seconds(90));
     EXPECT_EQ(clock.timeText(), "23:06:30") << "the offset holds as the system clock runs on";
+}
+
+}  // namespace
+}  // namespace sevranto
+
+namespace sevranto {
+namespace {
+
+// Keys from a list; an empty poll returns at once, and the first real wait
+// with no key left notes row 2 and ends the run.
+class WatchingTerminal : public Terminal {
+public:
+    explicit WatchingTerminal(std::string_view keys) {
+        for (const Key& k : parseKeyNotation(keys)) keys_.push_back(k);
+    }
+    void show(const Screen& screen, bool) override { shown_ = &screen; }
+    std::optional<Key> readKey(int timeoutMs) override {
+        if (!keys_.empty()) {
+            Key k = keys_.front();
+            keys_.pop_front();
+            return k;
+        }
+        if (timeoutMs == 0) return std::nullopt;
+        rowAtWait = shown_->rowText(2);
+        throw OutOfKeys{};
+    }
+    void beep() override {}
+    void pause(const Screen&, int) override {}
+    std::string rowAtWait;
+
+private:
+    std::deque<Key> keys_;
+    const Screen* shown_ = nullptr;
+};
+
+// The line is drawn again on the first empty poll after a key, not only when
+// the clock's second changes.
+TEST(MainMenuRedraw, TheLineIsRedrawnBeforeTheProgramWaits) {
+    for (const char* keys : {"qn", "x", "q<f1>"}) {
+        WatchingTerminal terminal(keys);
+        Console con(terminal);
+        MemoryPrinter sink;
+        LinePrinter printer(sink);
+        FixedClock system(makeLocalTime(1985, 3, 7, 9, 30, 0) + std::chrono::milliseconds(100));
+        ProgramClock clock(system);
+        MemoryDisk disk;
+        Io io{con, printer, clock, disk};
+        ProgramState state;
+        con.at(2, 1).text(std::string(80, '?'));
+        EXPECT_THROW(mainMenu(state, io), OutOfKeys) << keys;
+        EXPECT_EQ(terminal.rowAtWait.substr(0, 79), menuWords + "03-07-1985 09:30:00") << keys;
+    }
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ Next dateTimePrompts(ProgramState& state, Io& io) {
 Next mainMenu(ProgramState& state, Io& io) {
     for (;;) {
         drawMenuLine(io);
-        for (;;) {
-            auto key = io.con.waitKeyFor(io.clock.msUntilNextTick());
-            if (!key) break;  // no key: the line and its clock are drawn again
+        // No key: the line and its clock are drawn again. Between ticks of
+        // the clock the wait sleeps; after a key, the first empty poll redraws.
+        for (auto key = io.con.waitKeyFor(io.clock.msUntilNextTick()); key; key = io.con.pollKey()) {
             state.menuKey = key->text();
             if (key->is('q')) {
                 for (;;) {
