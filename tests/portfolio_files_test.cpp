@@ -269,7 +269,12 @@ TEST_F(SaveFixture, DialogPaths) {
         EXPECT_EQ(hh.state.header.portfolioDate, c.date) << c.what;
         EXPECT_EQ(hh.state.portfolioName, c.nameAfter) << c.what;
         EXPECT_TRUE(hh.con.reports().empty()) << c.what;
-        if (!c.written.empty()) EXPECT_EQ(d.files[c.written[1]], "0,\"" + std::string(c.date) + "\",0,0,0" + crlf + eof);
+        if (!c.written.empty()) {
+            EXPECT_EQ(d.files[c.written[1]], "0,\"" + std::string(c.date) + "\",0,0,0" + crlf + eof);
+        }
+        if (c.name.empty()) {
+            EXPECT_EQ(hh.state.menuKey, "n") << c.what;
+        }
     }
 }
 
