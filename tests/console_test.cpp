@@ -222,3 +222,25 @@ TEST(FloatingPoint, NoFusedMultiplyAdd) {
 
 }  // namespace
 }  // namespace sevranto
+
+namespace sevranto {
+namespace {
+
+// A fault of the program's own (here an index outside the table) abandons
+// the operation and returns to the command line with the portfolio intact.
+TEST(Dispatcher, ProgramFaultIsReportedNotFatal) {
+    MemoryDisk disk;
+    Headless h(disk);
+    h.state.header.stockCount = 1;
+    h.state.stocks[1].ticker = "KEEP";
+    h.state.selectedCount = 1;
+    h.state.selectedStocks[1] = 0;
+    EXPECT_FALSE(h.run("", Next::OverviewClear));
+    ASSERT_EQ(h.con.reports().size(), 1u);
+    EXPECT_EQ(h.con.reports()[0], "Illegal function call");
+    EXPECT_EQ(h.screen().rowText(2).substr(0, 4), "Add ");
+    EXPECT_EQ(h.state.stocks[1].ticker, "KEEP");
+}
+
+}  // namespace
+}  // namespace sevranto

@@ -60,14 +60,14 @@ TEST(KeyFile, BytesAndNotationAgree) {
     ASSERT_EQ(keys.size(), 10u);
     EXPECT_EQ(keys[1], Key::enter());
     EXPECT_EQ(keys[2], Key::enter());
-    EXPECT_EQ(keys[4], Key::backspace());
+    EXPECT_EQ(keys[4], Key::character(127)) << "only byte 8 is Backspace in a key file";
     EXPECT_EQ(keys[5], Key::ctrlC());
     EXPECT_EQ(keys[6], Key::special("up"));
     EXPECT_EQ(keys[7], Key::special("f1"));
     EXPECT_EQ(keys[8].kind, Key::Kind::Special);
     std::string notation;
     for (const Key& k : keys) notation += k.notation();
-    EXPECT_EQ(notation, "a<ret><ret><bs><bs><c-c><up><f1><s99><lt>");
+    EXPECT_EQ(notation, "a<ret><ret><bs><x7f><c-c><up><f1><s99><lt>");
     EXPECT_EQ(parseKeyNotation(notation), keys) << "the notation reads back as the same keys";
     // Found by fuzzing: a NUL and a letter once read back as the plain letter.
     EXPECT_EQ(parseKeyNotation(keysFromBytes(std::string("\0H", 2))[0].notation()), keysFromBytes(std::string("\0H", 2)));

@@ -128,7 +128,7 @@ std::vector<Key> keysFromBytes(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         auto b = static_cast<std::uint8_t>(bytes[i]);
         if (b == 13 || b == 10) keys.push_back(Key::enter());
-        else if (b == 8 || b == 127) keys.push_back(Key::backspace());
+        else if (b == 8) keys.push_back(Key::backspace());
         else if (b == 3) keys.push_back(Key::ctrlC());
         else if (b == 0)
             keys.push_back(Key::special(i + 1 < bytes.size() ? extendedKeyName(static_cast<std::uint8_t>(bytes[++i])) : "s00"));

@@ -41,8 +41,8 @@ struct Key {
 // key file may be split over lines; a real Return is <ret>.
 std::vector<Key> parseKeyNotation(std::string_view text);
 
-// Reads the replay tool's key file: one byte a key; 13 and 10 are Enter, 8 and
-// 127 Backspace, 3 Control-C; a NUL and the byte after it are one special key.
+// Reads the replay tool's key file: one byte a key; 13 and 10 are Enter, 8
+// Backspace, 3 Control-C; a NUL and the byte after it are one special key.
 std::vector<Key> keysFromBytes(std::string_view bytes);
 
 }  // namespace sevranto

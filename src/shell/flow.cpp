@@ -1,5 +1,7 @@
 #include "shell/flow.h"
 
+#include <exception>
+
 #include "analysis/screens.h"
 #include "maintenance/maintenance.h"
 #include "reports/reports.h"
@@ -55,6 +57,13 @@ Next runScreen(Next at, ProgramState& state, Io& io) {
     } catch (const Failure& f) {
         io.con.normal();
         io.con.errorReport(f.message, f.location);
+        io.con.pause();
+        return afterFailure(at);
+    } catch (const std::exception& e) {
+        // A fault of the program's own: the operation is abandoned, and the
+        // portfolio in memory and the program go on.
+        io.con.normal();
+        io.con.errorReport("Illegal function call", reportLocation(e.what()));
         io.con.pause();
         return afterFailure(at);
     }
