@@ -16,13 +16,13 @@ namespace {
 
 namespace ind = indicators;
 
-constexpr Colour normalColour{7, 0};
-constexpr Colour inverse{0, 7};
-constexpr Colour onRed{0, 4};
-constexpr Colour onGreen{7, 2};
-constexpr Colour cyanOnBlack{3, 0};
-constexpr Colour onMagenta{0, 5};
-constexpr Colour onCyan{0, 3};
+using palette::inverse;
+using palette::onCyan;
+using palette::onMagenta;
+using palette::onRed;
+constexpr Colour normalColour = palette::normal;
+constexpr Colour onGreen = palette::whiteOnGreen;
+constexpr Colour cyanOnBlack = palette::cyan;
 
 constexpr std::string_view commandText = "Number Last Next Tik ChgMktROE/PE Quit";
 constexpr std::string_view tickerListText = "Last Next Display Quit         ";
@@ -43,7 +43,7 @@ struct Item {
 };
 
 void write(Console& con, const Item& item) {
-    con.colour(item.colour.fg, item.colour.bg).at(item.row, item.col);
+    con.colour(item.colour).at(item.row, item.col);
     if (!item.label.empty()) con.text(item.label);
     for (float v : item.values) {
         if (item.templ.empty()) con.number(v);
@@ -89,7 +89,7 @@ void drawStock(ProgramState& state, Io& io) {
     con.number(state.header.stockCount).text("Stocks.").endLine();
     con.at(3, 1).repeat(205, 68).endLine();
 
-    con.colour(inverse.fg, inverse.bg);
+    con.colour(inverse);
     con.at(22, 1).text(s.exchName).endLine();
     con.at(22, 25).text(s.ticker).endLine();
     con.at(22, 32).number(s.numShares).text("@").formatted("###.##", s.buyPrice).endLine();
@@ -98,7 +98,7 @@ void drawStock(ProgramState& state, Io& io) {
 
     s.tenWeekAvg = ind::tenWeekAvg(s);
     if (s.tenWeekAvg < s.curPrice) {
-        con.colour(onRed.fg, onRed.bg);
+        con.colour(onRed);
         con.at(22, 25).text(s.ticker + "=").endLine();
         con.normal();
     }
@@ -182,7 +182,7 @@ ListEnd tickerList(ProgramState& state, Io& io) {
     const int last = stocksInUse(state);
     int pick = 1;
     for (;;) {
-        con.at(2, 53).colour(onMagenta.fg, onMagenta.bg);
+        con.at(2, 53).colour(onMagenta);
         con.formatted(" ## ", static_cast<float>(pick)).formatted("\\    \\", state.stock(pick).ticker);
         con.normal();
         Key key = con.waitKey();

@@ -45,16 +45,12 @@ constexpr float lossMark = -15.0f;
 constexpr float netUpMark = 1.15f;
 constexpr float netDownMark = 0.85f;
 
-struct Pair {
-    int fg;
-    int bg;
-};
-constexpr Pair normal{7, 0};
-constexpr Pair yellow{14, 0};
-constexpr Pair cyan{3, 0};
-constexpr Pair onMagenta{0, 5};
-constexpr Pair onBlue{0, 1};
-constexpr Pair onGreen{0, 2};
+using palette::cyan;
+using palette::normal;
+using palette::onBlue;
+using palette::onGreen;
+using palette::onMagenta;
+using palette::yellow;
 
 // A comparison with a value that is not finite does not hold.
 bool above(float a, float b) { return std::isfinite(a) && std::isfinite(b) && a > b; }
@@ -66,7 +62,6 @@ void write(Console& con, int row, const Field& f, float value) {
 }
 void write(Console& con, int row, const Field& f, std::string_view text) { con.at(row, f.col).text(text).endLine(); }
 
-void setColour(Console& con, Pair p) { con.colour(p.fg, p.bg); }
 
 }  // namespace
 
@@ -78,38 +73,38 @@ void drawTableLine(ProgramState& state, Io& io) {
     s.tenWeekAvg = ind::tenWeekAvg(s);
     write(con, row, column::ticker, s.ticker);
 
-    if (below(s.tenWeekAvg, s.curPrice)) setColour(con, onMagenta);
+    if (below(s.tenWeekAvg, s.curPrice)) con.colour(onMagenta);
     write(con, row, column::timeliness, s.timeliness);
-    setColour(con, normal);
+    con.colour(normal);
 
     write(con, row, column::buy, s.buyPrice);
 
     const float last = s.lastPrices[4];
-    Pair price = normal;
+    Colour price = normal;
     if (above(s.curPrice, last)) price = yellow;
     if (below(s.curPrice, last)) price = cyan;
     if (above(s.curPrice, last * priceUpMark)) price = onMagenta;
     if (below(s.curPrice, last * priceDownMark)) price = onBlue;
-    setColour(con, price);
+    con.colour(price);
     write(con, row, column::cur, s.curPrice);
     write(con, row, column::chg, ind::dayChange(s));
-    setColour(con, normal);
+    con.colour(normal);
 
     s.avgVolume = ind::avgVolume(s);
-    Pair volume = normal;
+    Colour volume = normal;
     if (above(s.todayVolume, s.avgVolume)) volume = yellow;
     if (above(s.todayVolume, s.avgVolume * volumeUpMark)) volume = onMagenta;
     if (below(s.todayVolume, s.avgVolume)) volume = cyan;
     if (below(s.todayVolume, s.avgVolume * volumeDownMark)) volume = onBlue;
-    setColour(con, volume);
+    con.colour(volume);
     write(con, row, column::volume, s.todayVolume);
-    setColour(con, normal);
+    con.colour(normal);
 
     const float psr = ind::psr(s);
-    if (below(psr, 1.0f)) setColour(con, onMagenta);
-    if (above(psr, 1.0f)) setColour(con, cyan);
+    if (below(psr, 1.0f)) con.colour(onMagenta);
+    if (above(psr, 1.0f)) con.colour(cyan);
     write(con, row, column::psr, psr);
-    setColour(con, normal);
+    con.colour(normal);
 
     // The cap applies to a ratio; a stock without earnings has none to cap.
     s.peRatio = ind::peRatio(s);
@@ -117,10 +112,10 @@ void drawTableLine(ProgramState& state, Io& io) {
     write(con, row, column::pe, s.peRatio);
 
     const float pbv = ind::priceToBook(s);
-    if (below(pbv, 1.0f)) setColour(con, onMagenta);
-    if (above(pbv, 1.0f)) setColour(con, cyan);
+    if (below(pbv, 1.0f)) con.colour(onMagenta);
+    if (above(pbv, 1.0f)) con.colour(cyan);
     write(con, row, column::priceToBook, pbv);
-    setColour(con, normal);
+    con.colour(normal);
 
     write(con, row, column::earnYield, ind::earnYield(s));
 
@@ -133,22 +128,22 @@ void drawTableLine(ProgramState& state, Io& io) {
     else write(con, row, column::divYield, ind::divYield(s));
 
     s.pctSinceBuy = ind::pctSinceBuy(s);
-    if (std::isfinite(s.pctSinceBuy) && s.pctSinceBuy <= lossMark) setColour(con, onGreen);
-    if (std::isfinite(s.pctSinceBuy) && s.pctSinceBuy >= gainMark) setColour(con, onMagenta);
+    if (std::isfinite(s.pctSinceBuy) && s.pctSinceBuy <= lossMark) con.colour(onGreen);
+    if (std::isfinite(s.pctSinceBuy) && s.pctSinceBuy >= gainMark) con.colour(onMagenta);
     write(con, row, column::pctSinceBuy, s.pctSinceBuy);
-    setColour(con, normal);
+    con.colour(normal);
 
     write(con, row, column::commission, s.roundTripCommission);
     write(con, row, column::breakEven, s.breakEvenPrice);
 
-    Pair net = normal;
+    Colour net = normal;
     if (above(s.curPrice, s.breakEvenPrice)) net = yellow;
     if (above(s.curPrice, s.breakEvenPrice * netUpMark)) net = onMagenta;
     if (below(s.curPrice, s.breakEvenPrice)) net = cyan;
     if (below(s.curPrice, s.breakEvenPrice * netDownMark)) net = onGreen;
-    setColour(con, net);
+    con.colour(net);
     write(con, row, column::net, s.curPrice * s.numShares - s.buyPrice * s.numShares - s.roundTripCommission);
-    setColour(con, normal);
+    con.colour(normal);
 
     state.lineValue = s.curPrice * s.numShares;
     state.lineCost = s.buyPrice * s.numShares;

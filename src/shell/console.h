@@ -27,6 +27,7 @@ public:
     // continues the line; endLine() ends it.
     Console& clear();
     Console& colour(int fg, int bg);
+    Console& colour(Colour c) { return colour(c.fg, c.bg); }
     Console& normal() { return colour(7, 0); }
     Console& at(int row, int col);
     Console& atCol(int col);  // the row is kept

@@ -21,6 +21,20 @@ struct Colour {
     bool operator==(const Colour&) const = default;
 };
 
+// The colour pairs the screens use.
+namespace palette {
+constexpr Colour normal{7, 0};
+constexpr Colour inverse{0, 7};      // headings and labels
+constexpr Colour onMagenta{0, 5};    // highlighted: the product name, marked values, picks
+constexpr Colour onBlue{0, 1};
+constexpr Colour onGreen{0, 2};
+constexpr Colour onCyan{0, 3};
+constexpr Colour onRed{0, 4};
+constexpr Colour yellow{14, 0};
+constexpr Colour cyan{3, 0};
+constexpr Colour whiteOnGreen{7, 2};
+}  // namespace palette
+
 struct Cell {
     std::uint8_t ch = ' ';
     Colour colour;
