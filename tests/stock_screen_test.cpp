@@ -7,6 +7,7 @@
 
 #include "analysis/screens.h"
 #include "platform/disk.h"
+#include "fixtures.h"
 #include "shell/headless.h"
 
 namespace sevranto {
@@ -14,31 +15,7 @@ namespace {
 
 const std::string doubleLine(1, '\xCD');
 
-// 100 shares bought at 20, now 25; a dividend of 0.50; closes 16 to 25.
-StockRecord acme() {
-    StockRecord s;
-    s.ticker = "ACME";
-    s.exchName = "NYSE Acme Corp";
-    s.numShares = 100;
-    s.buyPrice = 20;
-    s.curPrice = 25;
-    s.salesPerShare = 12.5f;
-    s.earnPerShare = 2;
-    s.bookValPerShare = 10;
-    s.divPerShare = 0.5f;
-    s.fiveYrAvgPE = 10;
-    s.timeliness = 2;
-    s.safety = 3;
-    s.yearHigh = 30;
-    s.yearLow = 15;
-    for (int i = 1; i <= 4; ++i) {
-        s.lastPrices[i] = static_cast<float>(20 + i);
-        s.lastVolumes[i] = static_cast<float>(100 * i);
-    }
-    s.todayVolume = 500;
-    for (int i = 1; i <= 10; ++i) s.weekCloses[i] = static_cast<float>(15 + i);
-    return s;
-}
+using fixtures::acme;
 
 // An 80-column row with the texts at their columns.
 std::string row(std::initializer_list<std::pair<int, std::string>> items) {
