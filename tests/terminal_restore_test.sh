@@ -8,23 +8,7 @@ program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 screen_tool="python3 $here/tmux_screen.py"
 
-command -v tmux >/dev/null || { echo "tmux is missing (scripts/bootstrap installs it)"; exit 1; }
-
-unset TMUX
-socket=sevranto-term-$$
-work=$(mktemp -d)
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null
-    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$here/tmux_common.sh"
 tm() { tmux -L "$socket" "$@"; }
 flag() { tm display-message -p -t main "#{$1}"; }
 
