@@ -37,7 +37,7 @@ compare() {
     local name=$1 keys=$2 until=$3
     shift 3
     local ignores=()
-    for spec in "$@"; do ignores+=(--ignore "$spec"); done
+    for range in "$@"; do ignores+=(--ignore "$range"); done
     if ! $screen_tool settle "$socket" main "$work/$name.capture" --until "$until"; then
         fail "$name: the terminal did not show \"$until\""
         return 1

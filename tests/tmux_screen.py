@@ -185,8 +185,8 @@ def compare(capture_path, dump_path, ignores):
     with open(dump_path, encoding="utf-8") as f:
         want, want_cursor = parse_dump(f.read())
     skip = set()
-    for spec in ignores:
-        row, cols = spec.split(":")
+    for cell_range in ignores:
+        row, cols = cell_range.split(":")
         first, last = cols.split("-")
         for c in range(int(first), int(last) + 1):
             skip.add((int(row), c))
