@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "analysis/indicators.h"
 #include "platform/disk.h"
@@ -240,6 +243,35 @@ TEST(Dispatcher, ProgramFaultIsReportedNotFatal) {
     EXPECT_EQ(h.con.reports()[0], "Illegal function call");
     EXPECT_EQ(h.screen().rowText(2).substr(0, 4), "Add ");
     EXPECT_EQ(h.state.stocks[1].ticker, "KEEP");
+}
+
+}  // namespace
+}  // namespace sevranto
+
+namespace sevranto {
+namespace {
+
+TEST(FilePrinter, AppendsEachReportAndReportsAFault) {
+    std::string dir = ::testing::TempDir() + "sevranto-printer-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    FilePrinter printer(dir + "/PRINTER.PRN");
+    printer.send("one\r\n");
+    printer.flush();
+    printer.send("two\r\n");
+    printer.flush();
+    std::ifstream in(dir + "/PRINTER.PRN", std::ios::binary);
+    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(body, "one\r\ntwo\r\n");
+
+    FilePrinter nowhere(dir + "/missing/PRINTER.PRN");
+    nowhere.send("lost");
+    try {
+        nowhere.flush();
+        FAIL() << "no fault";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message, "Device Fault");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
