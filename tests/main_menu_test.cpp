@@ -97,6 +97,34 @@ TEST_F(MainMenu, QuitAsksAndOnlyYEnds) {
     EXPECT_EQ(ends.screen().row(), 2);
 }
 
+// The save dialog's answers are its own: after it, the main menu waits for
+// a new key.
+TEST_F(MainMenu, SaveReturnsToTheMenuWithoutTakingItsAnswerAsAKey) {
+    const std::string commandWords = "Add Chg LPrint Week Individual NewDat XtraStoks Port Select Mkt Files Quit ";
+    struct Case {
+        const char* keys;
+        std::size_t filesWritten;
+        bool innerMenu;  // the key after the dialog opened the inner menu
+    };
+    const Case cases[] = {
+        {"sy", 3, false}, {"syi", 3, true}, {"sq<ret>", 0, false}, {"sl<ret>", 0, false},
+        {"scQ<ret>", 3, false}, {"snNEW<ret>i", 3, true},
+    };
+    for (const Case& c : cases) {
+        MemoryDisk d;
+        Headless h(d, makeLocalTime(1985, 3, 7, 9, 30, 0));
+        h.state.portfolioName = "OLD";
+        EXPECT_FALSE(h.run(c.keys)) << c.keys;
+        EXPECT_EQ(d.files.size(), c.filesWritten) << c.keys;
+        EXPECT_TRUE(h.con.reports().empty()) << c.keys;
+        if (c.innerMenu) {
+            EXPECT_EQ(h.screen().rowText(2).substr(0, commandWords.size()), commandWords) << c.keys;
+        } else {
+            EXPECT_EQ(row2(h), menuWords + "03-07-1985 09:30:00") << c.keys << ": waiting on the main menu";
+        }
+    }
+}
+
 TEST_F(MainMenu, CommaInADateAnswerIsRedone) {
     in2026.run("3,4<ret>");
     EXPECT_EQ(in2026.screen().rowText(3).substr(0, 16), "?Redo from start");

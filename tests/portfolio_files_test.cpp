@@ -249,12 +249,15 @@ TEST_F(SaveFixture, DialogPaths) {
         std::vector<std::string> written;
         const char* date;  // the date text in memory afterwards
         const char* nameAfter;
+        const char* dateBefore = "";
     };
     const Case cases[] = {
         {"n, then an empty name writes nothing but keeps the stamp", "OLD", "sn<ret>", {}, "03-07-1985 09:30:00", "OLD"},
         {"any other key asks for a name", "OLD", "sxNEW<ret>", {"NEW.MKT", "NEW.NUM", "NEW.POR"}, "03-07-1985 09:30:00", "NEW"},
         {"no name yet: asked at once, not stamped", "", "sFRESH<ret>", {"FRESH.MKT", "FRESH.NUM", "FRESH.POR"}, "", "FRESH"},
         {"no name yet, empty answer", "", "s<ret>", {}, "", ""},
+        {"no name yet keeps an older date unstamped", "", "sFRESH<ret>", {"FRESH.MKT", "FRESH.NUM", "FRESH.POR"},
+         "01-02-1985 03:04:05", "FRESH", "01-02-1985 03:04:05"},
         {"Y in capitals", "Mine", "sY", {"Mine.MKT", "Mine.NUM", "Mine.POR"}, "03-07-1985 09:30:00", "Mine"},
         {"a drive letter means here", "", "sC:HERE<ret>", {"HERE.MKT", "HERE.NUM", "HERE.POR"}, "", "C:HERE"},
     };
@@ -262,6 +265,7 @@ TEST_F(SaveFixture, DialogPaths) {
         MemoryDisk d;
         Headless hh(d);
         hh.state.portfolioName = c.name;
+        hh.state.header.portfolioDate = c.dateBefore;
         hh.run(c.keys, Next::MainMenu);
         std::vector<std::string> names;
         for (const auto& [n, body] : d.files) names.push_back(n);
@@ -523,6 +527,7 @@ TEST_F(LoadFixture, DriveLetterAndEmptyCount) {
     ASSERT_TRUE(h.con.reports().empty());
     EXPECT_EQ(h.state.stockCount(), 0);
     EXPECT_EQ(h.state.portfolioName, "B:rt");
+    EXPECT_EQ(h.state.currentStock, 11) << "the market loop's count, with no stocks too";
     EXPECT_EQ(h.state.stocks[1].ticker, "T5100") << "rows above the count keep their values";
 }
 
@@ -562,6 +567,15 @@ TEST_F(LoadFixture, FilesListingThenLoad) {
     EXPECT_TRUE(load.con.reports().empty());
     EXPECT_EQ(load.state.portfolioName, "RT");
     EXPECT_EQ(row(load, 1).substr(0, 1), "A") << "a completed load does not clear the screen";
+}
+
+TEST_F(LoadFixture, CommandLineIsDrawnOverTheTitleScreen) {
+    h.run("loRT<ret>", Next::TitleScreen);
+    ASSERT_TRUE(h.con.reports().empty());
+    EXPECT_EQ(row(h, 2), "Add Chg LPrint Week Individual NewDat XtraStoks Port Select Mkt Files Quit");
+    EXPECT_EQ(row(h, 3), std::string(79, static_cast<char>(205))) << "the command line's 74 over the title's 79";
+    EXPECT_EQ(h.screen().rowText(9).substr(31, 14), "\xFE\xFE Sevranto \xFE\xFE");
+    EXPECT_EQ(h.screen().rowText(20).substr(34, 10), " Rev: 3.1 ");
 }
 
 TEST(PortfolioFilesLoad, EmptyListingIsReported) {

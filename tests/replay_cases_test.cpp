@@ -114,5 +114,50 @@ TEST(ReplayTool, DumpsTheScreenForAKeyFile) {
     fs::remove_all(work);
 }
 
+// Start-up and quitting through the replay tool, read off its dump.
+TEST(ReplayTool, StartUpDateCheckAndQuit) {
+    const std::string menu = "Load Save InnerMenu ChgDate Quit" + std::string(28, ' ');
+    struct Case {
+        const char* what;
+        const char* clock;
+        std::string keys;
+        std::string row2;  // empty: the row is blank
+        const char* alsoShown;
+        const char* cursor;
+    };
+    const Case cases[] = {
+        {"1985: the menu at once", "03-07-1985 09:30:00", "", menu + "03-07-1985 09:30:00 ", nullptr, "cursor 3 1"},
+        {"another year: the month is asked", "12-22-2026 10:45:12", "", std::string(60, ' ') + "  -22-2026 10:45:12 ",
+         nullptr, "cursor 2 61"},
+        {"an empty day is rejected", "12-22-2026 10:45:12", "3\r\r", menu + "12-22-2026 10:45:12 ",
+         "Illegal function call at address ", "cursor 3 1"},
+        {"Quit and another key", "03-07-1985 09:30:00", "qn", menu + "03-07-1985 09:30:00 ", nullptr, "cursor 3 1"},
+        {"Quit and Y", "03-07-1985 09:30:00", "qY", "", nullptr, "cursor 2 1"},
+    };
+    fs::path work = fs::temp_directory_path() / ("sevranto-replay-start-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        fs::remove_all(work);
+        fs::create_directories(work);
+        spit(work / "keys", c.keys);
+        std::string cmd = std::string(SEVRANTO_REPLAY) + " --dir " + work.string() + " --clock \"" + c.clock +
+                          "\" --screen " + (work / "out").string() + " " + (work / "keys").string();
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << c.what;
+        std::string dump = slurp(work / "out");
+        std::istringstream lines(dump);
+        std::vector<std::string> rows;
+        for (std::string l; std::getline(lines, l);) rows.push_back(l);
+        ASSERT_EQ(rows.size(), 52u) << c.what;
+        EXPECT_EQ(rows[1], c.row2.empty() ? std::string(80, ' ') : c.row2) << c.what;
+        if (c.alsoShown) {
+            EXPECT_NE(dump.find(c.alsoShown), std::string::npos) << c.what;
+        }
+        if (c.row2.empty()) {
+            for (int r = 0; r < 25; ++r) EXPECT_EQ(rows[r], std::string(80, ' ')) << c.what << " row " << r + 1;
+        }
+        EXPECT_EQ(rows[51], c.cursor) << c.what;
+    }
+    fs::remove_all(work);
+}
+
 }  // namespace
 }  // namespace sevranto
