@@ -134,6 +134,7 @@ TEST(Indicators, RelativePeAgainstTheDow) {
     EXPECT_EQ(ind::chgRelPe(1.0f, ind::fivePeToDow(s)), (100.0f / (10.12f * 0.09881423f)) + -100.0f);
     EXPECT_TRUE(ind::fivePeToDowUsable(s));
     s.fiveYrAvgPE = 0;
+    EXPECT_EQ(ind::fivePeToDow(s), 0.0f);
     EXPECT_FALSE(ind::fivePeToDowUsable(s));
 }
 

@@ -78,16 +78,19 @@ TEST_F(PortList, NineteenthStockStartsTheSecondPage) {
     expectTotalsReset();
 }
 
-TEST_F(PortList, ExactlyEighteenStocksPauseThenShowAnEmptyHead) {
-    portfolio(18);
-    h.run("", Next::PortList);
-    EXPECT_TRUE(atPause());
-    EXPECT_EQ(tickerOnRow(22), "T018");
-    h.run("x", Next::PortList);  // the list again, the pause answered this time
-    ASSERT_TRUE(atCommandLine());
-    EXPECT_EQ(h.screen().rowText(4), std::string(tableHeader) + "  ");
-    for (int r = 5; r <= 25; ++r) EXPECT_EQ(h.screen().rowText(r), std::string(80, ' ')) << r;
-    expectTotalsReset();
+TEST_F(PortList, FullLastPagesPauseThenShowAnEmptyHead) {
+    for (int count : {18, 36, 54}) {
+        const std::string earlierPauses(static_cast<std::size_t>(count / 18 - 1), 'x');
+        portfolio(count);
+        h.run(earlierPauses, Next::PortList);
+        EXPECT_TRUE(atPause()) << count;
+        EXPECT_EQ(tickerOnRow(22), tickerOf(count));
+        h.run(earlierPauses + "x", Next::PortList);  // the list again, the last pause answered this time
+        ASSERT_TRUE(atCommandLine()) << count;
+        EXPECT_EQ(h.screen().rowText(4), std::string(tableHeader) + "  ");
+        for (int r = 5; r <= 25; ++r) EXPECT_EQ(h.screen().rowText(r), std::string(80, ' ')) << count << " " << r;
+        expectTotalsReset();
+    }
 }
 
 TEST_F(PortList, QuitAtTheFirstPauseKeepsThePage) {
@@ -106,7 +109,7 @@ TEST_F(PortList, PagesOfEighteenAndASixthPageAfterTheNinetieth) {
         const char* keys;
         int firstOnScreen;
     };
-    const Case cases[] = {{90, "xxxx", 73}, {95, "xxxxx", 91}, {100, "xxxxx", 91}};
+    const Case cases[] = {{60, "xxx", 55}, {90, "xxxx", 73}, {95, "xxxxx", 91}, {100, "xxxxx", 91}};
     for (const Case& c : cases) {
         portfolio(c.stocks);
         h.run(c.keys, Next::PortList);

@@ -55,6 +55,7 @@ TEST_F(SelectMenu, SteppingAndWrapping) {
     const Case cases[] = {
         {3, "l", 3},     {3, "n", 2},   {3, "nn", 3}, {3, "nnn", 1}, {3, "L", 2},  {3, "q", 2},
         {3, "<f1>", 2},  {3, "nl", 1},  {3, "ll", 2}, {1, "n", 1},   {1, "l", 1},  {1, "s", 1},
+        {3, "Q", 2},     {3, "S", 2},   {3, "nnN", 1},
     };
     for (const Case& c : cases) {
         portfolio(c.stocks);
@@ -74,6 +75,10 @@ TEST_F(SelectMenu, PicksFormAGreenColumnInTheOrderPicked) {
     EXPECT_EQ(h.screen().rowText(6).substr(0, 6), "TICKB ");
     for (int c = 1; c <= 5; ++c) EXPECT_EQ(h.screen().cell(5, c).colour, (Colour{0, 2})) << c;
     EXPECT_EQ(offered(), offerOf(3));
+
+    h.run("nSlS", Next::SelectMenu);  // S in upper case picks as s does
+    EXPECT_EQ(h.state.selectedCount, 2.0f);
+    EXPECT_EQ(h.state.selectedStocks[2], 2.0f);
 }
 
 TEST_F(SelectMenu, AStockPickedTwiceIsShownAndTotalledTwice) {

@@ -157,7 +157,9 @@ TEST_F(StockReportTest, ConditionalItemsAndUnboundedValues) {
          "PCTCHG:   % 25.00    ROE:     20.00    D/SH:      NIL    HIGH:    30.00"},
         {"dividend yield with dividend 0.0099", [](StockRecord& s, PortfolioHeader&) { s.divPerShare = 0.0099f; },
          8, "SELLCOM:    48.00    MKROE/PE: 1.50    DIVYLD:    NIL    10WKAVG: 20.50"},
-        {"dividend 0.01", [](StockRecord& s, PortfolioHeader&) { s.divPerShare = 0.01f; }, 8,
+        {"dividend 0.01", [](StockRecord& s, PortfolioHeader&) { s.divPerShare = 0.01f; }, 6,
+         "PCTCHG:   % 25.00    ROE:     20.00    D/SH:     0.01    HIGH:    30.00"},
+        {"dividend yield with dividend 0.01", [](StockRecord& s, PortfolioHeader&) { s.divPerShare = 0.01f; }, 8,
          "SELLCOM:    48.00    MKROE/PE: 1.50    DIVYLD: % 0.04    10WKAVG: 20.50"},
         {"five-year PE 0", [](StockRecord& s, PortfolioHeader&) { s.fiveYrAvgPE = 0; }, 9,
          "NETCHG:    408.00    BUYVAL:   3.20    5YRPE:    0.00    CHGPE:     NIL"},
@@ -168,6 +170,9 @@ TEST_F(StockReportTest, ConditionalItemsAndUnboundedValues) {
         {"PE printed uncapped",
          [](StockRecord& s, PortfolioHeader&) { s.earnPerShare = 0.2f; }, 3,
          "CHG:         5.00    DAYVOL:  50000    PE:      %125.00    BV/SH:   10.00"},
+        {"a volume of five digits touches the one before it",
+         [](StockRecord& s, PortfolioHeader&) { s.lastVolumes[2] = 12345; }, 13,
+         "4 VOLUME:  100001234500  30000  40000"},
         {"no market PE: the relative PE has no number",
          [](StockRecord& s, PortfolioHeader& h) {
              (void)s;

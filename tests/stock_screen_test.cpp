@@ -171,6 +171,12 @@ TEST_F(StockScreenTest, SignalColoursAndSubstituteTexts) {
          11, 1, "PE:          99.00", normal},
         {"PE 0.8", [](StockRecord& s, PortfolioHeader&) { s.earnPerShare = 31.25f; }, 11, 1, "PE:            NMF",
          normal},
+        {"PE 99.5",
+         [](StockRecord& s, PortfolioHeader&) {
+             s.earnPerShare = 0.25f;
+             s.curPrice = 24.875f;
+         },
+         11, 1, "PE:            NMF", normal},
         {"negative PE", [](StockRecord& s, PortfolioHeader&) { s.earnPerShare = -2; }, 11, 1, "PE:            NMF",
          normal},
         {"dividend 0.009", [](StockRecord& s, PortfolioHeader&) { s.divPerShare = 0.009f; }, 14, 1,
@@ -179,6 +185,8 @@ TEST_F(StockScreenTest, SignalColoursAndSubstituteTexts) {
          1, "Div Yield:     NIL ", normal},
         {"dividend 0.01", [](StockRecord& s, PortfolioHeader&) { s.divPerShare = 0.01f; }, 14, 1,
          "Div/share:    0.01", normal},
+        {"dividend yield with dividend 0.01", [](StockRecord& s, PortfolioHeader&) { s.divPerShare = 0.01f; }, 16, 1,
+         "Div Yield:    0.04%", normal},
         {"no book value: the ratio has no number", [](StockRecord& s, PortfolioHeader&) { s.bookValPerShare = 0; }, 12,
          1, "P/BV:          NMF", normal},
         {"no book value: no ROE/PE signal", [](StockRecord& s, PortfolioHeader&) { s.bookValPerShare = 0; }, 11, 50,

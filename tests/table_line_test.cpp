@@ -158,6 +158,23 @@ TEST_F(TableLine, PeRatioIsCappedAt99) {
     }
 }
 
+TEST_F(TableLine, PctSinceBuyIsFlooredAndStored) {
+    struct Case {
+        float cur;
+        float stored;
+        const char* shown;
+    };
+    const Case cases[] = {{99.5f, -1, " -1"}, {100.9f, 0, "  0"}, {115, 15, " 15"}, {85, -15, "-15"}};
+    for (const Case& c : cases) {
+        StockRecord s = quiet();
+        s.buyPrice = 100;
+        s.curPrice = c.cur;
+        draw(s);
+        EXPECT_EQ(h.state.stocks[1].pctSinceBuy, c.stored) << c.cur;
+        EXPECT_EQ(cols(5, 56, 58), c.shown) << c.cur;
+    }
+}
+
 // Each case changes the quiet stock and names the column whose colour it sets.
 TEST_F(TableLine, ColourBoundaries) {
     struct Case {
