@@ -27,16 +27,11 @@ std::string writeFaultMessage(int err) {
     }
 }
 
+// A file that cannot be created fails as a write would, except that an
+// unnamed fault means the directory is full.
 std::string createFaultMessage(int err) {
-    switch (err) {
-        case ENOSPC:
-        case EDQUOT: return "Disk full";
-        case EROFS:
-        case EACCES:
-        case EPERM: return "Disk Write Protect";
-        case EIO: return "Device I/O Error";
-        default: return "Too many files";
-    }
+    std::string message = writeFaultMessage(err);
+    return message == "Device I/O Error" && err != EIO ? "Too many files" : message;
 }
 
 bool plainName(const std::string& name) {
