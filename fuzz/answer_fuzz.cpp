@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/answer.h"
-#include "shell/number_text.h"
+#include "model/answer.h"
+#include "model/number_text.h"
 
 using namespace sevranto;
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/headless.h"
 #include "platform/disk.h"
-#include "shell/headless.h"
 
 using namespace sevranto;
 

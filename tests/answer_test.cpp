@@ -1,4 +1,4 @@
-#include "shell/answer.h"
+#include "model/answer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "app/headless.h"
 #include "platform/disk.h"
 #include "platform/keys.h"
-#include "shell/headless.h"
 
 namespace sevranto {
 namespace {

@@ -5,13 +5,14 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "analysis/indicators.h"
+#include "app/headless.h"
+#include "console/line_printer.h"
+#include "console/listing.h"
+#include "model/failure.h"
+#include "model/indicators.h"
+#include "model/screen.h"
 #include "platform/disk.h"
-#include "shell/failure.h"
-#include "shell/headless.h"
-#include "shell/inner_menu.h"
-#include "shell/line_printer.h"
-#include "shell/screen.h"
+#include "screens/menus/inner_menu.h"
 
 namespace sevranto {
 namespace {
@@ -192,7 +193,7 @@ TEST(DirectoryListing, SixEntriesARowSortedAndCut) {
     for (const char* n : {"B.POR", "A.NUM", "LONGFILENAME.TEXT", "NOEXT", "C.MKT", "D.NEW", "E.ADD"})
         t.disk.files[n] = "";
     t.h.con.at(4, 1);
-    showDirectoryListing(t.h.io);
+    showDirectoryListing(t.h.io.con, t.h.io.disk);
     EXPECT_EQ(t.h.screen().rowText(4).substr(0, 77),
               "A       .NUM B       .POR C       .MKT D       .NEW E       .ADD LONGFILE.TEX");
     EXPECT_EQ(rowStart(t.h.screen(), 5, 12), "NOEXT       ");
@@ -203,7 +204,7 @@ TEST(DirectoryListing, SixEntriesARowSortedAndCut) {
 TEST(DirectoryListing, EmptyDirectoryIsFileNotFound) {
     Harness t;
     try {
-        showDirectoryListing(t.h.io);
+        showDirectoryListing(t.h.io.con, t.h.io.disk);
         FAIL() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.message, "File not found");

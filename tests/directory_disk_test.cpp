@@ -15,9 +15,9 @@
 #include <set>
 #include <sstream>
 
+#include "app/headless.h"
+#include "model/failure.h"
 #include "platform/directory_disk.h"
-#include "shell/failure.h"
-#include "shell/headless.h"
 #include "storage/file_format.h"
 
 namespace sevranto {

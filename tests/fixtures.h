@@ -1,7 +1,7 @@
 // Stocks shared by the tests of the stock screen and the reports.
 #pragma once
 
-#include "storage/portfolio.h"
+#include "model/portfolio.h"
 
 namespace sevranto::fixtures {
 

@@ -2,9 +2,9 @@
 
 #include <tuple>
 
+#include "app/headless.h"
 #include "platform/disk.h"
-#include "shell/headless.h"
-#include "storage/imports.h"
+#include "screens/imports/imports.h"
 
 namespace sevranto {
 namespace {

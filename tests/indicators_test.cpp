@@ -1,4 +1,4 @@
-#include "analysis/indicators.h"
+#include "model/indicators.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/headless.h"
+#include "console/program_clock.h"
 #include "platform/disk.h"
-#include "shell/headless.h"
-#include "shell/main_menu.h"
-#include "shell/program_clock.h"
+#include "screens/menus/main_menu.h"
 
 namespace sevranto {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "maintenance/maintenance.h"
-#include "maintenance/market_table.h"
+#include "app/headless.h"
 #include "platform/disk.h"
-#include "shell/headless.h"
+#include "screens/maintenance/maintenance.h"
+#include "screens/maintenance/market_table.h"
 
 namespace sevranto {
 namespace {

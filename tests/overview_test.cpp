@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "app/headless.h"
 #include "platform/disk.h"
-#include "shell/headless.h"
-#include "shell/inner_menu.h"
+#include "screens/menus/inner_menu.h"
 
 namespace sevranto {
 namespace {

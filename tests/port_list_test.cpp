@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/screens.h"
+#include "app/headless.h"
 #include "platform/disk.h"
-#include "shell/headless.h"
+#include "screens/analysis/screens.h"
 
 namespace sevranto {
 namespace {

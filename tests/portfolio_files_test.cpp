@@ -4,12 +4,12 @@
 #include <functional>
 #include <variant>
 
+#include "app/headless.h"
+#include "model/failure.h"
 #include "platform/disk.h"
-#include "shell/failure.h"
-#include "shell/headless.h"
+#include "screens/menus/portfolio_dialogs.h"
 #include "storage/file_format.h"
 #include "storage/file_names.h"
-#include "storage/portfolio_files.h"
 
 namespace sevranto {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/indicators.h"
-#include "analysis/screens.h"
+#include "app/headless.h"
+#include "model/failure.h"
+#include "model/indicators.h"
 #include "platform/disk.h"
-#include "reports/reports.h"
-#include "shell/failure.h"
-#include "shell/headless.h"
+#include "screens/analysis/screens.h"
+#include "screens/reports/reports.h"
 
 namespace sevranto {
 namespace {

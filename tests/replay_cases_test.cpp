@@ -15,8 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/headless.h"
 #include "platform/directory_disk.h"
-#include "shell/headless.h"
 
 namespace fs = std::filesystem;
 
@@ -80,10 +80,14 @@ TEST_P(ReplayCase, Matches) {
         if (!printed.empty() || fs::exists(dir / "printer")) spit(dir / "printer", printed);
     }
     EXPECT_EQ(screen, slurp(dir / "screen"));
-    if (fs::exists(dir / "printer")) EXPECT_EQ(printed, slurp(dir / "printer"));
-    if (fs::exists(dir / "after"))
-        for (const auto& e : fs::directory_iterator(dir / "after"))
+    if (fs::exists(dir / "printer")) {
+        EXPECT_EQ(printed, slurp(dir / "printer"));
+    }
+    if (fs::exists(dir / "after")) {
+        for (const auto& e : fs::directory_iterator(dir / "after")) {
             EXPECT_EQ(slurp(work / e.path().filename()), slurp(e.path())) << e.path().filename();
+        }
+    }
     fs::remove_all(work);
 }
 

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/headless.h"
+#include "model/number_text.h"
 #include "platform/directory_disk.h"
-#include "shell/headless.h"
-#include "shell/number_text.h"
 #include "storage/file_format.h"
 
 namespace sevranto {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "analysis/screens.h"
+#include "app/headless.h"
 #include "platform/disk.h"
-#include "shell/headless.h"
+#include "screens/analysis/screens.h"
 
 namespace sevranto {
 namespace {

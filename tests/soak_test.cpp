@@ -8,9 +8,9 @@
 #include <random>
 #include <sstream>
 
+#include "app/flow.h"
+#include "model/failure.h"
 #include "platform/disk.h"
-#include "shell/failure.h"
-#include "shell/flow.h"
 
 namespace fs = std::filesystem;
 

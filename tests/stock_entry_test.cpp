@@ -2,9 +2,9 @@
 
 #include <tuple>
 
-#include "maintenance/maintenance.h"
+#include "app/headless.h"
 #include "platform/disk.h"
-#include "shell/headless.h"
+#include "screens/maintenance/maintenance.h"
 
 namespace sevranto {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk.h"
-#include "reports/reports.h"
+#include "app/headless.h"
 #include "fixtures.h"
-#include "shell/headless.h"
+#include "platform/disk.h"
+#include "screens/reports/reports.h"
 
 namespace sevranto {
 namespace {

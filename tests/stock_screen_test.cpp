@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/screens.h"
-#include "platform/disk.h"
+#include "app/headless.h"
 #include "fixtures.h"
-#include "shell/headless.h"
+#include "platform/disk.h"
+#include "screens/analysis/screens.h"
 
 namespace sevranto {
 namespace {

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "analysis/indicators.h"
-#include "analysis/screens.h"
+#include "app/headless.h"
+#include "model/indicators.h"
 #include "platform/disk.h"
-#include "shell/headless.h"
+#include "screens/analysis/screens.h"
 
 namespace sevranto {
 namespace {

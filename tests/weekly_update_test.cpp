@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "maintenance/maintenance.h"
+#include "app/headless.h"
 #include "platform/disk.h"
-#include "shell/headless.h"
+#include "screens/maintenance/maintenance.h"
 
 namespace sevranto {
 namespace {

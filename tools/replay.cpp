@@ -11,8 +11,8 @@
 
 #include <unistd.h>
 
+#include "app/headless.h"
 #include "platform/directory_disk.h"
-#include "shell/headless.h"
 
 using namespace sevranto;
 

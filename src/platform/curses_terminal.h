@@ -2,8 +2,8 @@
 // PC colours, raw keys, and the terminal restored on every way out.
 #pragma once
 
+#include "model/screen.h"
 #include "platform/terminal.h"
-#include "shell/screen.h"
 
 namespace sevranto {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/failure.h"
+#include "model/failure.h"
 
 namespace sevranto {
 

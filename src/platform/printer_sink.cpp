@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "shell/failure.h"
+#include "model/failure.h"
 
 namespace sevranto {
 

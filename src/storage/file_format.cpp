@@ -3,9 +3,9 @@
 #include <cmath>
 #include <optional>
 
-#include "shell/answer.h"
-#include "shell/failure.h"
-#include "shell/number_text.h"
+#include "model/answer.h"
+#include "model/failure.h"
+#include "model/number_text.h"
 
 namespace sevranto {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "storage/portfolio.h"
+#include "model/portfolio.h"
 
 namespace sevranto {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/failure.h"
+#include "model/failure.h"
 
 namespace sevranto {
 

@@ -1,0 +1,26 @@
+#include "app/headless.h"
+
+#include "model/failure.h"
+
+namespace sevranto {
+
+Headless::Headless(Disk& disk, LocalTime now)
+    : clock(now), con(terminal), lp(printer), programClock(clock), io{con, lp, programClock, disk} {}
+
+bool Headless::run(std::string_view keys, Next start) { return run(parseKeyNotation(keys), start); }
+
+bool Headless::run(const std::vector<Key>& keys, Next start) {
+    terminal.add(keys);
+    try {
+        runProgram(state, io, start);
+        return true;
+    } catch (const OutOfKeys&) {
+        return false;
+    } catch (const Break&) {
+        broke = true;
+        con.errorReport("*Break");
+        return true;
+    }
+}
+
+}  // namespace sevranto

@@ -1,0 +1,41 @@
+// The program without a terminal: scripted keys, a fixed clock, the printer
+// in memory. The replay tool and the tests drive the program through it.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "app/flow.h"
+#include "platform/clock.h"
+#include "platform/disk.h"
+#include "platform/printer_sink.h"
+#include "platform/terminal.h"
+
+namespace sevranto {
+
+class Headless {
+public:
+    explicit Headless(Disk& disk, LocalTime now = makeLocalTime(1985, 3, 7, 9, 30, 0));
+
+    // Runs the program from `start` with the keys (text notation, see
+    // platform/keys.h) until it waits for a key and none is left, or ends.
+    // Returns true when the program ended (Quit confirmed, or *Break). Each
+    // run starts again at `start`; the state carries over.
+    bool run(std::string_view keys, Next start = Next::TitleScreen);
+    bool run(const std::vector<Key>& keys, Next start = Next::TitleScreen);
+
+    const Screen& screen() const { return con.screen(); }
+    std::string printed() const { return printer.all(); }
+
+    ScriptedTerminal terminal;
+    FixedClock clock;
+    MemoryPrinter printer;
+    Console con;
+    LinePrinter lp;
+    ProgramClock programClock;
+    Io io;
+    ProgramState state;
+    bool broke = false;  // ended by Control-C
+};
+
+}  // namespace sevranto

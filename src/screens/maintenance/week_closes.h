@@ -1,0 +1,13 @@
+// The typed entry of one stock's ten weekly closes, offered at the end of the
+// stock entry.
+#pragma once
+
+#include "screens/next.h"
+
+namespace sevranto {
+
+// Asks for the ten closes of stock currentStock on the prompt line, oldest
+// first, and stores them once all ten are read.
+void enterWeekCloses(ProgramState& state, Io& io);
+
+}  // namespace sevranto

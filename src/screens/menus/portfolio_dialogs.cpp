@@ -1,0 +1,70 @@
+#include "screens/menus/portfolio_dialogs.h"
+
+#include "console/listing.h"
+#include "model/failure.h"
+#include "storage/portfolio_set.h"
+
+namespace sevranto {
+
+namespace {
+
+constexpr const char* defaultPortfolio = "SEVRANTO";
+
+}  // namespace
+
+Next loadMenu(ProgramState& state, Io& io) {
+    Console& con = io.con;
+    for (;;) {
+        con.clearPromptLine().text("Sevranto Other Files Quit ").endLine();
+        Key key = con.waitKey();
+        if (key.is('s')) {
+            con.clearPromptLine().text("Loading...").endLine();
+            loadPortfolio(state, io.disk, defaultPortfolio);
+            return Next::CommandLine;
+        }
+        if (key.is('q')) return Next::MainMenu;
+        if (key.is('f')) {
+            con.clear();
+            showDirectoryListing(con, io.disk);
+        } else if (key.is('o')) {
+            con.clearPromptLine();
+            state.enteredName = con.readText("Portfolio name [no ext, .POR assumed] RTN aborts: ");
+            if (state.enteredName.empty()) continue;
+            con.clearPromptLine().text("Loading...");
+            loadPortfolio(state, io.disk, state.enteredName);
+            return Next::CommandLine;
+        }
+    }
+}
+
+void saveDialog(ProgramState& state, Io& io) {
+    Console& con = io.con;
+    const std::string oldName = state.portfolioName;
+    const std::string oldDate = state.header.portfolioDate;
+    bool sameName = false;
+    if (state.portfolioName.empty()) {
+        state.menuKey = "n";
+        con.clearPromptLine();
+    } else {
+        con.clearPromptLine().text("Save as ").text(state.portfolioName).text(" (Y/N): ").endLine();
+        Key key = con.waitKey();
+        state.menuKey = key.text();
+        state.header.portfolioDate = io.clock.dateText() + " " + io.clock.timeText();
+        sameName = key.is('y');
+    }
+    if (!sameName) {
+        con.at(promptLine, 1);
+        state.enteredName = con.readText("Enter new name.  RTN aborts: ");
+        if (state.enteredName.empty()) return;
+        state.portfolioName = state.enteredName;
+    }
+    try {
+        savePortfolio(state, io.disk);
+    } catch (const Failure&) {
+        state.portfolioName = oldName;
+        state.header.portfolioDate = oldDate;
+        throw;
+    }
+}
+
+}  // namespace sevranto

@@ -1,0 +1,71 @@
+#include "storage/import_files.h"
+
+#include <utility>
+
+#include "storage/file_format.h"
+#include "storage/file_names.h"
+
+namespace sevranto {
+
+namespace {
+
+// The day's record of one stock, and the roll of its previous days.
+void rollInDay(StockRecord& stock, ItemReader& day) {
+    stock.ticker = day.text();
+    stock.newVolume = day.number();
+    stock.newPrice = day.number();
+    for (int i = 1; i <= 3; ++i) stock.lastPrices[i] = stock.lastPrices[i + 1];
+    stock.lastPrices[4] = stock.curPrice;
+    for (int i = 1; i <= 3; ++i) stock.lastVolumes[i] = stock.lastVolumes[i + 1];
+    stock.lastVolumes[4] = stock.todayVolume;
+    stock.curPrice = stock.newPrice;
+    stock.todayVolume = stock.newVolume;
+}
+
+void readExtraStock(StockRecord& stock, ItemReader& file) {
+    stock.ticker = file.text();
+    stock.buyPrice = file.number();
+    stock.curPrice = file.number();
+    stock.earnPerShare = file.number();
+    stock.fiveYrAvgPE = file.number();
+    stock.divPerShare = file.number();
+    stock.yearHigh = file.number();
+    stock.yearLow = file.number();
+    stock.numShares = 100;
+    stock.bookValPerShare = 1;
+    stock.salesPerShare = 1;
+    stock.timeliness = 0;
+    stock.safety = 0;
+}
+
+}  // namespace
+
+void importDay(ProgramState& state, Disk& disk, const std::string& dayFile) {
+    ItemReader saved(readPortfolioFile(disk, state.portfolioName, "NUM"));
+    float savedCount = saved.number();
+    std::string savedDate = saved.text();
+    int rolled = checkedStockCount(savedCount);
+
+    ItemReader day(readPortfolioFile(disk, dayFile, "NEW"));
+    OneBased<StockRecord, maxStocks> stocks = state.stocks;
+    for (int n = 1; n <= rolled; ++n) rollInDay(stocks[n], day);
+
+    state.stocks = std::move(stocks);
+    // Stocks added since the last save stay in the portfolio, unrolled.
+    if (savedCount > state.header.stockCount) state.header.stockCount = savedCount;
+    state.header.portfolioDate = savedDate;
+    state.currentStock = static_cast<float>(rolled + 1);
+}
+
+void importExtraStocks(ProgramState& state, Disk& disk, const std::string& fileName, int count) {
+    ItemReader file(readPortfolioFile(disk, fileName, "ADD"));
+    OneBased<StockRecord, maxStocks> stocks = state.stocks;
+    int first = state.stockCount() + 1;
+    int last = state.stockCount() + count;
+    for (int k = first; k <= last; ++k) readExtraStock(stocks[k], file);
+    state.stocks = std::move(stocks);
+    state.header.stockCount = static_cast<float>(last);
+    state.currentStock = static_cast<float>(last + 1);
+}
+
+}  // namespace sevranto
