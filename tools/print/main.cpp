@@ -1,0 +1,172 @@
+// sevranto-print: the printer file as a PDF that looks like fanfold paper.
+//
+//   sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [FILE]
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "output_file.h"
+#include "page_model.h"
+#include "pdf_printout.h"
+
+using namespace sevranto::print;
+
+namespace {
+
+constexpr const char* name = "sevranto-print";
+constexpr const char* usageLine = "usage: sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [FILE]\n";
+
+int usageError(const std::string& message) {
+    std::cerr << name << ": " << message << "\n" << usageLine;
+    return 2;
+}
+
+void help() {
+    std::cout << usageLine
+              << "Turns the printer file FILE (PRINTER.PRN by default) into a PDF of fanfold\n"
+                 "paper: 66 lines a page, 80 columns, code page 437, green bars and tractor holes.\n"
+                 "\n"
+                 "  -o OUT.pdf            write OUT.pdf (default: FILE with .pdf; - for standard output)\n"
+                 "  --paper letter|a4     US letter (the default), or A4 with the page scaled to fit\n"
+                 "  --plain               plain white pages\n"
+                 "  -h, --help            show this help\n"
+                 "  -V, --version         show the version\n"
+                 "\n"
+                 "Example: sevranto-print && lp PRINTER.pdf\n";
+}
+
+// FILE's name with .pdf in place of its extension (or after it, for a FILE
+// that already ends in .pdf).
+std::string defaultOutput(const std::string& input) {
+    const auto slash = input.rfind('/');
+    const auto dot = input.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    std::string out = (hasExtension ? input.substr(0, dot) : input) + ".pdf";
+    return out == input ? input + ".pdf" : out;
+}
+
+struct Options {
+    std::string input = "PRINTER.PRN";
+    std::string output;
+    Look look;
+};
+
+// 0 to go on, otherwise the exit status; `done` after help or version.
+int parse(int argc, char** argv, Options& options, bool& done) {
+    bool haveInput = false, endOfOptions = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        // The value of an option given as "-o X", "-oX", "--paper X" or "--paper=X".
+        auto value = [&](std::size_t prefix, std::string& into) {
+            if (a.size() > prefix) {
+                into = a.substr(a[prefix] == '=' ? prefix + 1 : prefix);
+                return true;
+            }
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        const bool isOption = !endOfOptions && a.size() > 1 && a[0] == '-';
+        if (!isOption) {
+            if (haveInput || a.empty()) return usageError("unexpected argument '" + a + "'");
+            options.input = a;
+            haveInput = true;
+        } else if (a == "--") {
+            endOfOptions = true;
+        } else if (a == "-h" || a == "--help") {
+            help();
+            done = true;
+            return 0;
+        } else if (a == "-V" || a == "--version") {
+            std::cout << name << " " << SEVRANTO_VERSION << "\n";
+            done = true;
+            return 0;
+        } else if (a == "--plain") {
+            options.look.plain = true;
+        } else if (a.rfind("-o", 0) == 0) {
+            if (!value(2, options.output) || options.output.empty())
+                return usageError("option '-o' needs a file name");
+        } else if (a == "--output" || a.rfind("--output=", 0) == 0) {
+            if (!value(8, options.output) || options.output.empty())
+                return usageError("option '--output' needs a file name");
+        } else if (a == "--paper" || a.rfind("--paper=", 0) == 0) {
+            std::string paper;
+            if (!value(7, paper)) return usageError("option '--paper' needs letter or a4");
+            if (paper == "letter") options.look.sheet = Sheet::letter;
+            else if (paper == "a4") options.look.sheet = Sheet::a4;
+            else return usageError("unknown paper '" + paper + "' (letter or a4)");
+        } else {
+            return usageError("unknown option '" + a + "'");
+        }
+    }
+    if (options.output.empty()) options.output = defaultOutput(options.input);
+    return 0;
+}
+
+int fail(const std::string& message) {
+    std::cerr << name << ": " << message << "\n";
+    return 1;
+}
+
+// Reads up to a buffer's worth; -1 with errno on failure, 0 at the end.
+ssize_t readSome(int fd, std::vector<char>& buffer) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+struct Input {
+    int fd = -1;
+    ~Input() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    bool done = false;
+    if (int status = parse(argc, argv, options, done); status != 0 || done) return status;
+    const std::string& in = options.input;
+
+    Input input;
+    input.fd = ::open(in.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (input.fd < 0) return fail("cannot read " + in + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(input.fd, &st) != 0) return fail("cannot read " + in + ": " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fail("cannot read " + in + ": not a regular file");
+
+    std::vector<char> buffer(1 << 16);
+    ssize_t n = readSome(input.fd, buffer);
+    if (n < 0) return fail("cannot read " + in + ": " + std::strerror(errno));
+    if (n == 0) return fail(in + " is empty: there is nothing to print");
+
+    OutputFile output;
+    std::string error;
+    if (!output.open(options.output, st.st_dev, st.st_ino, error)) return fail(error);
+    auto printout = PdfPrintout::start(
+        options.look, in, [&output](const unsigned char* data, std::size_t size) { return output.write(data, size); },
+        error);
+    if (!printout) return fail(error);
+
+    Paper paper([&printout](const Page& page) { printout->draw(page); });
+    while (n > 0) {
+        paper.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        if (!output.writeError().empty()) return fail(output.writeError());
+        n = readSome(input.fd, buffer);
+    }
+    if (n < 0) return fail("cannot read " + in + ": " + std::strerror(errno));
+    paper.finish();
+    if (!printout->finish(error)) return fail(output.writeError().empty() ? options.output + ": " + error
+                                                                           : output.writeError());
+    if (!output.commit(error)) return fail(error);
+    return 0;
+}
