@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     if (n == 0) return fail(in + " is empty: there is nothing to print");
 
     OutputFile output;
+    FontLibraries fonts;
     std::string error;
     if (!output.open(options.output, st.st_dev, st.st_ino, error)) return fail(error);
     auto printout = PdfPrintout::start(

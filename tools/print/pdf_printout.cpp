@@ -77,6 +77,11 @@ FcPattern* findFont() {
 
 }  // namespace
 
+FontLibraries::~FontLibraries() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
 struct PdfPrintout::Parts {
     Look look;
     Writer writer;

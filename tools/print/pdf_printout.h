@@ -19,6 +19,16 @@ struct Look {
     bool plain = false;  // no green bars, no tractor holes
 };
 
+// Holds the font libraries' shared state for as long as it lives; every
+// printout ends before it. Its end hands their memory back.
+class FontLibraries {
+public:
+    FontLibraries() = default;
+    ~FontLibraries();
+    FontLibraries(const FontLibraries&) = delete;
+    FontLibraries& operator=(const FontLibraries&) = delete;
+};
+
 class PdfPrintout {
 public:
     // Receives the PDF's bytes in order; false stops the printout.
