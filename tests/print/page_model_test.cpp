@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
 #include "page_model.h"
 
 using namespace sevranto::print;
@@ -45,6 +44,8 @@ struct Case {
     std::string bytes;
     std::vector<Lines> pages;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::string x75(75, 'x'), x80(80, 'x');
 
@@ -155,15 +156,6 @@ TEST(PageModel, AnyByteSequenceGivesFullPages) {
             }
         }
     }
-}
-
-TEST(Cp437, ThePrintersGlyphs) {
-    EXPECT_EQ(cp437ToUnicode(175), U'\u00BB');  // the up mark, »
-    EXPECT_EQ(cp437ToUnicode(164), U'\u00F1');  // the down mark, ñ
-    EXPECT_EQ(cp437ToUnicode(26), U'\u2192');
-    EXPECT_EQ(cp437ToUnicode(0), U' ');
-    EXPECT_EQ(cp437ToUnicode(205), U'\u2550');
-    EXPECT_EQ(cp437ToUnicode('A'), U'A');
 }
 
 }  // namespace

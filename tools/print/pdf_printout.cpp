@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
-#include "cp437.h"
+#include "model/cp437.h"
 
 namespace sevranto::print {
 
@@ -31,19 +32,6 @@ constexpr double a4Margin = 18;
 constexpr const char* fontFamily = "DejaVu Sans Mono";
 // DejaVu Sans Mono advances 1233/2048 of its size: this size gives 10 a inch.
 constexpr double fontSize = columnWidth * 2048 / 1233;
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 cairo_status_t writeBytes(void* closure, const unsigned char* data, unsigned int length) {
     auto* writer = static_cast<PdfPrintout::Writer*>(closure);
@@ -137,7 +125,7 @@ std::unique_ptr<PdfPrintout> PdfPrintout::start(const Look& look, const std::str
     cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
     for (int b = 0; b < 256; ++b) {
         std::string& text = parts->utf8Of[static_cast<std::size_t>(b)];
-        appendUtf8(text, cp437ToUnicode(static_cast<unsigned char>(b)));
+        text = utf8FromCodePoint(cp437ToUnicode(static_cast<std::uint8_t>(b)));
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
         if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs,
