@@ -29,9 +29,12 @@ clean:
 	rm -rf build build-test
 
 # make screenshots  replays docs/screenshots/NAME.keys over a copy of examples/
-#                   with a fixed clock and writes docs/screenshots/NAME.svg
+#                   with a fixed clock and writes docs/screenshots/NAME.svg;
+#                   replays docs/screenshots/printout.printer-keys the same way
+#                   and draws page 1 of its printout's PDF as printout.png
 SCREENSHOT_CLOCK ?= 03-07-1985 09:30:00
 SCREENSHOT_REPLAY ?= build/sevranto-replay
+SCREENSHOT_PRINT ?= build/sevranto-print
 screenshots: build
 	@for keys in docs/screenshots/*.keys; do \
 	  name=$$(basename "$$keys" .keys); \
@@ -43,3 +46,11 @@ screenshots: build
 	  echo "docs/screenshots/$$name.svg"; \
 	  status=$$?; rm -rf "$$dir"; [ $$status -eq 0 ] || exit $$status; \
 	done
+	@dir=$$(mktemp -d); \
+	cp examples/* "$$dir"/ 2>/dev/null; \
+	$(SCREENSHOT_REPLAY) --dir "$$dir" --clock "$(SCREENSHOT_CLOCK)" --printer "$$dir/PRINTER.PRN" \
+	  docs/screenshots/printout.printer-keys && \
+	$(SCREENSHOT_PRINT) -o "$$dir/printout.pdf" "$$dir/PRINTER.PRN" && \
+	pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$$dir/printout.pdf" docs/screenshots/printout && \
+	echo "docs/screenshots/printout.png"; \
+	status=$$?; rm -rf "$$dir"; exit $$status
