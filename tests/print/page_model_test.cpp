@@ -1,12 +1,12 @@
 // The page model: the printer file's bytes laid on fanfold pages of 66 lines
 // of 80 columns.
+#include "page_model.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
-
-#include "page_model.h"
 
 using namespace sevranto::print;
 
@@ -67,23 +67,31 @@ const std::vector<Case> cases = {
     {"80 characters and a line end take one line", x80 + "\r\nB", {{{1, {x80}}, {2, {"B"}}}}},
     {"form feed at the very start does nothing", "\fA\r\n", {{{1, {"A"}}}}},
     {"form feed starts a page at its first line", "A\r\n\fB", {{{1, {"A"}}}, {{1, {"B"}}}}},
-    {"form feed and line end: the page starts with an empty line", "A\r\n\f\r\nB",
-     {{{1, {"A"}}}, {{2, {"B"}}}}},
+    {"form feed and line end: the page starts with an empty line", "A\r\n\f\r\nB", {{{1, {"A"}}}, {{2, {"B"}}}}},
     {"form feed in the middle of a line", "ab\fcd", {{{1, {"ab"}}}, {{1, {"cd"}}}}},
     {"two form feeds eject one page", "A\f\fB", {{{1, {"A"}}}, {{1, {"B"}}}}},
     {"a page fed but not printed on is kept", "A\f\r\n\fB", {{{1, {"A"}}}, {}, {{1, {"B"}}}}},
     {"blank paper after the last print stays in the printer", "A\r\n\f\r\n\r\n", {{{1, {"A"}}}}},
     {"a file of line ends prints one blank page", "\r\n\r\n", {{}}},
-    {"byte 26 and NUL in the text", std::string("A\x1a" "B\0C\r\n", 7), {{{1, {"A\x1a" "B C"}}}}},
+    {"byte 26 and NUL in the text",
+     std::string("A\x1a"
+                 "B\0C\r\n",
+                 7),
+     {{{1,
+        {"A\x1a"
+         "B C"}}}}},
     {"control bytes print as glyphs", "\x01\x08\x1b\x7f", {{{1, {"\x01\x08\x1b\x7f"}}}}},
     {"the marks 175 and 164", "12.50\xaf 9.75\xa4", {{{1, {"12.50\xaf 9.75\xa4"}}}}},
     {"the 67th line starts page 2", numberedLines(1, 67), {numberedPage(1, 66), numberedPage(67, 67)}},
-    {"66 lines then a form feed: no blank page between", numberedLines(1, 66) + "\f\r\nX",
+    {"66 lines then a form feed: no blank page between",
+     numberedLines(1, 66) + "\f\r\nX",
      {numberedPage(1, 66), {{2, {"X"}}}}},
-    {"a line of 200 bytes wraps over three lines", std::string(200, 'w'),
+    {"a line of 200 bytes wraps over three lines",
+     std::string(200, 'w'),
      {{{1, {std::string(80, 'w')}}, {2, {std::string(80, 'w')}}, {3, {std::string(40, 'w')}}}}},
     {"wrapping on the last line of a page continues on the next page",
-     numberedLines(1, 65) + x80 + "Q", {[] {
+     numberedLines(1, 65) + x80 + "Q",
+     {[] {
           Lines l = numberedPage(1, 65);
           l[66] = {x80};
           return l;

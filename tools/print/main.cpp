@@ -1,15 +1,15 @@
 // sevranto-print: the printer file as a PDF that looks like fanfold paper.
 //
 //   sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [FILE]
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "output_file.h"
 #include "page_model.h"
@@ -90,17 +90,19 @@ int parse(int argc, char** argv, Options& options, bool& done) {
         } else if (a == "--plain") {
             options.look.plain = true;
         } else if (a.rfind("-o", 0) == 0) {
-            if (!value(2, options.output) || options.output.empty())
-                return usageError("option '-o' needs a file name");
+            if (!value(2, options.output) || options.output.empty()) return usageError("option '-o' needs a file name");
         } else if (a == "--output" || a.rfind("--output=", 0) == 0) {
             if (!value(8, options.output) || options.output.empty())
                 return usageError("option '--output' needs a file name");
         } else if (a == "--paper" || a.rfind("--paper=", 0) == 0) {
             std::string paper;
             if (!value(7, paper)) return usageError("option '--paper' needs letter or a4");
-            if (paper == "letter") options.look.sheet = Sheet::letter;
-            else if (paper == "a4") options.look.sheet = Sheet::a4;
-            else return usageError("unknown paper '" + paper + "' (letter or a4)");
+            if (paper == "letter")
+                options.look.sheet = Sheet::letter;
+            else if (paper == "a4")
+                options.look.sheet = Sheet::a4;
+            else
+                return usageError("unknown paper '" + paper + "' (letter or a4)");
         } else {
             return usageError("unknown option '" + a + "'");
         }
@@ -166,8 +168,8 @@ int main(int argc, char** argv) {
     }
     if (n < 0) return fail("cannot read " + in + ": " + std::strerror(errno));
     paper.finish();
-    if (!printout->finish(error)) return fail(output.writeError().empty() ? options.output + ": " + error
-                                                                           : output.writeError());
+    if (!printout->finish(error))
+        return fail(output.writeError().empty() ? options.output + ": " + error : output.writeError());
     if (!output.commit(error)) return fail(error);
     return 0;
 }

@@ -1,12 +1,12 @@
 #include "output_file.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace sevranto::print {
 
@@ -109,8 +109,8 @@ bool OutputFile::commit(std::string& error) {
         // Give the unnamed file a temporary name, then rename it over the target.
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         for (int attempt = 0; tempPath_.empty(); ++attempt) {
-            std::string name = folder_ + "/." + baseOf(path_) + "." + std::to_string(::getpid()) + "." +
-                               std::to_string(attempt);
+            std::string name =
+                folder_ + "/." + baseOf(path_) + "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 tempPath_ = name;
             } else if (errno != EEXIST || attempt == 100) {

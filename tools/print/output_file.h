@@ -5,10 +5,10 @@
 // run that fails or is killed leaves nothing behind. "-" is standard output.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
-
-#include <sys/types.h>
 
 namespace sevranto::print {
 

@@ -13,14 +13,22 @@ Paper::Paper(PageSink sink) : sink_(std::move(sink)) {}
 void Paper::feed(std::string_view bytes) {
     for (char c : bytes) {
         switch (const auto b = static_cast<unsigned char>(c)) {
-            case '\n': lineFeed(); break;
-            case '\r': column_ = 0; break;
-            case '\f': formFeed(); break;
+            case '\n':
+                lineFeed();
+                break;
+            case '\r':
+                column_ = 0;
+                break;
+            case '\f':
+                formFeed();
+                break;
             case '\t':
                 if (column_ == columnsPerLine) lineFeed();
                 column_ = std::min((column_ / 8 + 1) * 8, columnsPerLine);
                 break;
-            default: strike(b); break;
+            default:
+                strike(b);
+                break;
         }
     }
 }

@@ -1,15 +1,15 @@
 #include "pdf_printout.h"
 
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include "model/cp437.h"
 
@@ -128,8 +128,8 @@ std::unique_ptr<PdfPrintout> PdfPrintout::start(const Look& look, const std::str
         text = utf8FromCodePoint(cp437ToUnicode(static_cast<std::uint8_t>(b)));
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
-        if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs,
-                                             &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+        if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs, &count,
+                                             nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
             count > 0)
             parts->glyphOf[static_cast<std::size_t>(b)] = glyphs[0].index;
         cairo_glyph_free(glyphs);
@@ -196,8 +196,8 @@ void PdfPrintout::Parts::drawText(const Page& page) {
             }
             // Every byte is one glyph of text, so that the PDF's text reads as printed.
             cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs.data(),
-                                   static_cast<int>(glyphs.size()), clusters.data(),
-                                   static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
+                                   static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                                   cairo_text_cluster_flags_t{});
         }
     }
 }
@@ -207,8 +207,7 @@ void PdfPrintout::draw(const Page& page) {
     cairo_save(cr);
     if (parts_->look.sheet == Sheet::a4) {
         // The letter sheet, scaled to fit within the margins and centred.
-        const double scale =
-            std::min((a4Width - 2 * a4Margin) / sheetWidth, (a4Height - 2 * a4Margin) / sheetHeight);
+        const double scale = std::min((a4Width - 2 * a4Margin) / sheetWidth, (a4Height - 2 * a4Margin) / sheetHeight);
         cairo_translate(cr, (a4Width - sheetWidth * scale) / 2, (a4Height - sheetHeight * scale) / 2);
         cairo_scale(cr, scale, scale);
     }
