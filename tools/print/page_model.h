@@ -31,9 +31,9 @@ inline constexpr std::size_t maxStrikes = 8;  // layers of overprinting kept per
 // One printed line. strikes[0] holds the first character struck in each
 // column, strikes[1] the second one struck where the head came back over a
 // column that already carried another character, and so on (at most
-// maxStrikes layers; the same glyph struck again adds nothing). Each strike is code page
-// 437 bytes from column 1, a blank where nothing was struck, without trailing
-// blanks. A line with nothing on it has no strikes.
+// maxStrikes layers; the same glyph struck again adds nothing). Each strike
+// is code page 437 bytes from column 1, a blank where nothing was struck,
+// without trailing blanks. A line with nothing on it has no strikes.
 struct Line {
     std::vector<std::string> strikes;
     bool operator==(const Line&) const = default;
