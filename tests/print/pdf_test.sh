@@ -120,6 +120,22 @@ run "$work/bad" folder.prn
 [ "$(ls -A "$work/bad" | tr '\n' ' ')" = "PRINTER.pdf empty.prn folder.prn " ] ||
     fail "bad input left files: $(ls -A "$work/bad")"
 
+# --- A run killed halfway leaves neither a PDF nor a temporary file.
+mkdir -p "$work/kill"
+head -c 3000000 /dev/urandom >"$work/kill/big.prn"
+(cd "$work/kill" && exec "$print" big.prn 2>/dev/null) &
+pid=$!
+sleep 0.3
+kill -KILL "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+killed=$?
+if [ "$killed" -eq 137 ]; then
+    [ "$(ls -A "$work/kill")" = "big.prn" ] || fail "killed run left: $(ls -A "$work/kill")"
+else
+    echo "note: the conversion ended (status $killed) before it could be killed"
+    [ "$(ls -A "$work/kill" | tr '\n' ' ')" = "big.pdf big.prn " ] || fail "finished run left: $(ls -A "$work/kill")"
+fi
+
 # --- The command line.
 run "$work" --help
 [ "$status" -eq 0 ] && [[ "$out" == "usage: sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [FILE]"* ]] ||
