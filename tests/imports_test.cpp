@@ -115,15 +115,80 @@ TEST_F(Imports, DailyRecordsBeyondTheStocksAreNotRead) {
     EXPECT_TRUE(h.con.reports().empty());
 }
 
-TEST_F(Imports, StocksAddedSinceTheLastSaveStayUnrolled) {
-    portfolio(3, 2);  // stock 3 was added after GROWTH was saved with 2
-    const StockRecord added = h.state.stock(3);
-    disk.files["DAY.NEW"] = fileOf({"AAA,1,11", "BBB,2,22", "CCC,3,33"});
+// Stocks 1 to the saved count need their records; the stocks added since
+// the save are rolled as far as the file goes, and the user is told of the
+// rest. A saved count above the one in memory raises it.
+TEST_F(Imports, DailyImportCountsAndTheStocksAddedSinceTheLastSave) {
+    struct Case {
+        const char* name;
+        int inMemory;
+        int saved;
+        int records;
+        int count;   // afterwards
+        int rolled;  // stocks 1 to this one take their records
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the file covers the saved stocks only", 4, 2, 2, 4, 2,
+         "2 stocks added since the last save were not updated."},
+        {"the file covers every stock", 4, 2, 4, 4, 4, ""},
+        {"the file ends in the middle of the added stocks", 6, 2, 4, 6, 4,
+         "2 stocks added since the last save were not updated."},
+        {"the file ends one short", 4, 2, 3, 4, 3, "1 stock added since the last save was not updated."},
+        {"records beyond the added stocks are not read", 4, 2, 6, 4, 4, ""},
+        {"saved count equal to the one in memory", 3, 3, 5, 3, 3, ""},
+        {"saved count above the one in memory raises it", 2, 4, 4, 4, 4, ""},
+        {"saved count above an empty portfolio", 0, 3, 3, 3, 3, ""},
+        {"saved empty, an empty file", 2, 0, 0, 2, 0, "2 stocks added since the last save were not updated."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.state = ProgramState{};
+        h.terminal.pausedMs = 0;
+        portfolio(c.inMemory, c.saved);
+        const ProgramState before = h.state;
+        std::string day;
+        for (int n = 1; n <= c.records; ++n)
+            day += "NEW" + std::to_string(n) + "," + std::to_string(100 * n) + "," + std::to_string(n) + ".5\r\n";
+        disk.files["DAY.NEW"] = day + '\x1a';
+
+        h.terminal.add(parseKeyNotation("DAY<ret>"));
+        EXPECT_EQ(dailyImport(h.state, h.io), Next::OverviewClear);
+        EXPECT_TRUE(h.con.reports().empty());
+        EXPECT_EQ(h.state.stockCount(), c.count);
+        EXPECT_EQ(h.state.header.portfolioDate, savedDate);
+        EXPECT_EQ(h.state.currentStock, static_cast<float>(c.rolled + 1));
+        for (int n = 1; n <= 12; ++n) {
+            const StockRecord& was = before.stock(n);
+            const StockRecord& s = h.state.stock(n);
+            if (n <= c.rolled) {
+                EXPECT_EQ(s.ticker, "NEW" + std::to_string(n)) << n;
+                EXPECT_EQ(s.curPrice, static_cast<float>(n) + 0.5f) << n;
+                EXPECT_EQ(s.todayVolume, 100.0f * n) << n;
+                EXPECT_EQ(s.lastPrices[4], was.curPrice) << n;
+                EXPECT_EQ(s.lastVolumes[4], was.todayVolume) << n;
+            } else {
+                EXPECT_EQ(everyField(s), everyField(was)) << n << " keeps its values";
+            }
+        }
+        // The prompt line before the overview, and the pause only with a message.
+        const std::string shown = c.message.empty() ? "Loading new data..." : c.message;
+        EXPECT_EQ(row(2), shown + std::string(80 - shown.size(), ' '));
+        if (c.message.empty()) EXPECT_EQ(h.terminal.pausedMs, 0);
+        else EXPECT_GT(h.terminal.pausedMs, 0);
+    }
+}
+
+// Through the inner menu the message stands until the pause ends, then the
+// overview is drawn anew.
+TEST_F(Imports, DailyImportMessageIsFollowedByTheOverview) {
+    portfolio(3, 2);
+    disk.files["DAY.NEW"] = fileOf({"AAA,1,11", "BBB,2,22"});
     h.run("nDAY<ret>", Next::CommandLine);
+    EXPECT_GT(h.terminal.pausedMs, 0);
+    EXPECT_EQ(row(1), std::string(80, ' '));
+    EXPECT_EQ(row(2).substr(0, 10), "Add Chg LP");
     EXPECT_EQ(h.state.stockCount(), 3);
-    EXPECT_EQ(h.state.stock(2).curPrice, 22);
-    EXPECT_EQ(everyField(h.state.stock(3)), everyField(added));
-    EXPECT_EQ(h.state.header.portfolioDate, savedDate);
 }
 
 TEST_F(Imports, FailedDailyImportLeavesThePortfolioAsItWas) {
@@ -133,6 +198,7 @@ TEST_F(Imports, FailedDailyImportLeavesThePortfolioAsItWas) {
         std::string numFile;  // empty: no GROWTH.NUM on disk
         std::string newFile;  // empty: no DAY.NEW on disk
         const char* report;
+        int inMemory = 2;
     };
     const std::string num = fileOf({"2,\"" + savedDate + "\",1,2,3"});
     const Case cases[] = {
@@ -144,15 +210,19 @@ TEST_F(Imports, FailedDailyImportLeavesThePortfolioAsItWas) {
         {"count past 100", "GROWTH", fileOf({"101,\"" + savedDate + "\",1,2,3"}), fileOf({"AAA,1,11"}),
          "Illegal function call"},
         {"overflow", "GROWTH", num, fileOf({"AAA,1,11", "BBB,2,1E99"}), "Overflow"},
+        {"an added stock's record cut short", "GROWTH", num, fileOf({"AAA,1,11", "BBB,2,22", "CCC,3"}),
+         "Input past end", 3},
+        {"overflow in an added stock's record", "GROWTH", num, fileOf({"AAA,1,11", "BBB,2,22", "CCC,3,1E99"}),
+         "Overflow", 3},
     };
     for (const Case& c : cases) {
         MemoryDisk d;
         Headless run(d);
-        for (int n = 1; n <= 2; ++n) {
-            run.state.stock(n).ticker = n == 1 ? "AAA" : "BBB";
+        for (int n = 1; n <= 3; ++n) {
+            run.state.stock(n).ticker = std::string(3, static_cast<char>('A' + n - 1));
             run.state.stock(n).curPrice = 10.0f * n;
         }
-        run.state.header.stockCount = 2;
+        run.state.header.stockCount = static_cast<float>(c.inMemory);
         run.state.header.portfolioDate = "before";
         run.state.portfolioName = c.portfolioName;
         if (!c.numFile.empty()) d.files["GROWTH.NUM"] = c.numFile;

@@ -179,6 +179,16 @@ TEST_F(StockReportTest, ConditionalItemsAndUnboundedValues) {
              h.marketPe = 0;
          },
          10, "5YRPE/DJ:    0.99    PE/DJPE:   NMF    BUY AT:  24.24"},
+        {"no market PE: its change has no number",
+         [](StockRecord&, PortfolioHeader& h) { h.marketPe = 0; }, 9,
+         "NETCHG:    408.00    BUYVAL:   3.20    5YRPE:   10.00    CHGPE: %   NMF"},
+        {"a tiny EPS: current PE/DJ PE printed unbounded",
+         [](StockRecord& s, PortfolioHeader&) { s.earnPerShare = 0.0001f; }, 10,
+         "5YRPE/DJ:    0.99    PE/DJPE:%25000.00    BUY AT:   0.00"},
+        // 2500000 / 0.9881423 - 100, to the float's quarter.
+        {"a tiny EPS: its change printed unbounded",
+         [](StockRecord& s, PortfolioHeader&) { s.earnPerShare = 0.0001f; }, 9,
+         "NETCHG:    408.00    BUYVAL:   2.00    5YRPE:   10.00    CHGPE: %%2529900.25"},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);

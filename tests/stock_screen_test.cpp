@@ -157,6 +157,12 @@ TEST_F(StockScreenTest, SignalColoursAndSubstituteTexts) {
          [](StockRecord& s, PortfolioHeader&) { s.earnPerShare = 0.01f; }, 15, 50, "Chg Rel PE:  %-100.00", magenta},
         {"the bounded current PE/DJ PE", [](StockRecord& s, PortfolioHeader&) { s.earnPerShare = 0.01f; }, 17, 50,
          "Cur PE/DJ PE:  0.00", normal},
+        {"a tiny EPS: current PE/DJ PE bounded to 0",
+         [](StockRecord& s, PortfolioHeader&) { s.earnPerShare = 0.0001f; }, 15, 50, "Chg Rel PE:  %-100.00", magenta},
+        {"a tiny EPS: the bounded current PE/DJ PE",
+         [](StockRecord& s, PortfolioHeader&) { s.earnPerShare = 0.0001f; }, 17, 50, "Cur PE/DJ PE:  0.00", normal},
+        {"a negative current PE/DJ PE is bounded to 0",
+         [](StockRecord& s, PortfolioHeader&) { s.earnPerShare = -2; }, 15, 50, "Chg Rel PE:  %-100.00", magenta},
         {"five-year PE 0", [](StockRecord& s, PortfolioHeader&) { s.fiveYrAvgPE = 0; }, 15, 50,
          "Chg Rel PE:     NIL ", normal},
         {"five-year PE 0 relative to the Dow", [](StockRecord& s, PortfolioHeader&) { s.fiveYrAvgPE = 0; }, 16, 50,
@@ -211,6 +217,43 @@ TEST_F(StockScreenTest, SignalColoursAndSubstituteTexts) {
         h.run("", Next::StockScreen);
         EXPECT_EQ(text(c.row, c.col, c.text.size()), c.text);
         EXPECT_EQ(colour(c.row, c.col), c.colour);
+    }
+}
+
+// Without a market PE (a portfolio whose market figures were never typed),
+// or without a price or EPS to divide, the current PE relative to the Dow
+// has no value: both lines show "NMF" and raise no signal.
+TEST_F(StockScreenTest, CurrentPeToDowWithoutAValueShowsNmfInNormalColours) {
+    const Colour normal{7, 0};
+    const std::vector<std::pair<const char*, std::function<void(StockRecord&, PortfolioHeader&)>>> cases = {
+        {"market PE 0", [](StockRecord&, PortfolioHeader& h) { h.marketPe = 0; }},
+        {"market PE 0 and a negative EPS",
+         [](StockRecord& s, PortfolioHeader& h) {
+             h.marketPe = 0;
+             s.earnPerShare = -2;
+         }},
+        {"EPS 0", [](StockRecord& s, PortfolioHeader&) { s.earnPerShare = 0; }},
+        {"price 0 and market PE 0",
+         [](StockRecord& s, PortfolioHeader& h) {
+             h.marketPe = 0;
+             s.curPrice = 0;
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        h.state = ProgramState{};
+        SetUp();
+        h.state.header.stockCount = 1;
+        h.state.stock(1) = acme();  // five-year PE 10
+        change(h.state.stock(1), h.state.header);
+        h.run("", Next::StockScreen);
+        EXPECT_EQ(text(15, 50, 31), "Chg Rel PE:     NMF%           ");
+        EXPECT_EQ(text(16, 50, 19), "5Yr PE/DJ PE:  0.99");
+        EXPECT_EQ(text(17, 50, 31), "Cur PE/DJ PE:   NMF            ");
+        for (int col = 50; col <= 69; ++col) {
+            EXPECT_EQ(colour(15, col), normal) << "row 15 column " << col;
+            EXPECT_EQ(colour(17, col), normal) << "row 17 column " << col;
+        }
     }
 }
 

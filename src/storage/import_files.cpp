@@ -1,5 +1,6 @@
 #include "storage/import_files.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "storage/file_format.h"
@@ -40,21 +41,28 @@ void readExtraStock(StockRecord& stock, ItemReader& file) {
 
 }  // namespace
 
-void importDay(ProgramState& state, Disk& disk, const std::string& dayFile) {
+int importDay(ProgramState& state, Disk& disk, const std::string& dayFile) {
     ItemReader saved(readPortfolioFile(disk, state.portfolioName, "NUM"));
     float savedCount = saved.number();
     std::string savedDate = saved.text();
-    int rolled = checkedStockCount(savedCount);
+    const int required = checkedStockCount(savedCount);
+    // Stocks added since the last save follow the saved ones in the table.
+    const int inUse = std::clamp(state.stockCount(), 0, maxStocks);
+    const int last = std::max(required, inUse);
 
     ItemReader day(readPortfolioFile(disk, dayFile, "NEW"));
     OneBased<StockRecord, maxStocks> stocks = state.stocks;
-    for (int n = 1; n <= rolled; ++n) rollInDay(stocks[n], day);
+    int rolled = 0;
+    while (rolled < required) rollInDay(stocks[++rolled], day);
+    // The added stocks are rolled as far as the file holds records for them;
+    // a record cut short is a damaged file, like a short saved part.
+    while (rolled < last && !day.atEnd()) rollInDay(stocks[++rolled], day);
 
     state.stocks = std::move(stocks);
-    // Stocks added since the last save stay in the portfolio, unrolled.
     if (savedCount > state.header.stockCount) state.header.stockCount = savedCount;
     state.header.portfolioDate = savedDate;
     state.currentStock = static_cast<float>(rolled + 1);
+    return last - rolled;
 }
 
 void importExtraStocks(ProgramState& state, Disk& disk, const std::string& fileName, int count) {

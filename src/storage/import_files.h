@@ -10,9 +10,13 @@
 
 namespace sevranto {
 
-// Rolls the day of DAYFILE.NEW into stocks 1 to the count saved in the
-// portfolio's .NUM, whose save date the portfolio takes. Throws Failure.
-void importDay(ProgramState& state, Disk& disk, const std::string& dayFile);
+// Rolls the day of DAYFILE.NEW into the stocks by position: stocks 1 to the
+// count saved in the portfolio's .NUM need their records, the stocks added
+// since that save are rolled as far as the file holds records for them.
+// The portfolio takes the saved date, and a saved count above the one in
+// memory. Returns how many added stocks the file held no record for.
+// Throws Failure.
+int importDay(ProgramState& state, Disk& disk, const std::string& dayFile);
 
 // Appends `count` stocks from FILENAME.ADD after the last stock. The count
 // has been checked against the room left. Throws Failure.

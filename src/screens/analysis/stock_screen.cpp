@@ -71,9 +71,18 @@ Colour buyValueColour(float buyValue) {
 }
 
 Colour chgRelPeColour(float chgRelPe) {
+    if (!std::isfinite(chgRelPe)) return normalColour;
     if (chgRelPe < 0.0f) return onMagenta;
-    if (chgRelPe >= 0.0f) return cyanOnBlack;
-    return normalColour;
+    return cyanOnBlack;
+}
+
+// The current PE relative to the Dow as the screen shows it: a ratio below 0
+// or above 99 (a tiny positive EPS) counts as 0. A ratio with no value (no
+// market PE or no EPS to divide by) stays without one and is shown "NMF".
+float boundedCurPeToDow(float ratio) {
+    if (!std::isfinite(ratio)) return ratio;
+    if (ratio < 0.0f || ratio > 99.0f) return 0.0f;
+    return ratio;
 }
 
 int stocksInUse(const ProgramState& state) { return std::clamp(state.stockCount(), 0, maxStocks); }
@@ -109,8 +118,7 @@ void drawStock(ProgramState& state, Io& io) {
     const float roePe = ind::roePe(s);
     state.buyValue = ind::buyValue(s);
     const float fivePeToDow = ind::fivePeToDow(s);
-    float curPeToDow = ind::curPeToDow(s, h);
-    if (curPeToDow < 0.0f || curPeToDow > 99.0f) curPeToDow = 0.0f;
+    const float curPeToDow = boundedCurPeToDow(ind::curPeToDow(s, h));
     const bool relPeShown = ind::fivePeToDowUsable(s);
     const float chgRelPe = relPeShown ? ind::chgRelPe(curPeToDow, fivePeToDow) : 0.0f;
 
