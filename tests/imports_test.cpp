@@ -327,6 +327,7 @@ TEST_F(Imports, RefusedCountIsAskedAgain) {
         {10, "-1", "The count cannot be negative."},
         {10, "1.5", "The count must be a whole number."},
         {10, "91", "Room for only 90 more stocks."},
+        {98, "3", "Room for only 2 more stocks."},
         {100, "1", "Portfolio is full: 100 stocks."},
     };
     for (const Case& c : cases) {
@@ -349,6 +350,29 @@ TEST_F(Imports, RefusedCountIsAskedAgain) {
     run.run("x<ret>-2<ret>2.5<ret>2<ret>", Next::CommandLine);
     EXPECT_EQ(run.state.stockCount(), 2) << "a good count after refused ones is taken";
     EXPECT_EQ(run.state.stock(2).ticker, "NEWB");
+}
+
+// A count that fills the table to its last row is taken.
+TEST_F(Imports, ExtraStocksUpToAFullTableAreAccepted) {
+    std::string add;
+    for (int k = 1; k <= 90; ++k) add += "X" + std::to_string(k) + ",1,2,3,4,5,6,7\r\n";
+    add += '\x1a';
+    const std::pair<int, int> cases[] = {{98, 2}, {99, 1}, {10, 90}};
+    for (const auto& [stocks, typed] : cases) {
+        SCOPED_TRACE(std::to_string(stocks) + " stocks, " + std::to_string(typed) + " more");
+        MemoryDisk d;
+        d.files["GROWTH.ADD"] = add;
+        Headless run(d);
+        run.state.portfolioName = "GROWTH";
+        run.state.header.stockCount = static_cast<float>(stocks);
+        run.run("x<ret>" + std::to_string(typed) + "<ret>", Next::CommandLine);
+        EXPECT_TRUE(run.con.reports().empty());
+        EXPECT_EQ(run.state.stockCount(), 100);
+        EXPECT_EQ(run.state.stock(stocks + 1).ticker, "X1");
+        EXPECT_EQ(run.state.stock(100).ticker, "X" + std::to_string(typed));
+        EXPECT_EQ(run.state.stock(100).numShares, 100);
+        EXPECT_EQ(run.screen().rowText(2).substr(0, 10), "Add Chg LP") << "not asked again";
+    }
 }
 
 TEST_F(Imports, FailedExtraImportLeavesThePortfolioAsItWas) {

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "app/headless.h"
 #include "model/number_text.h"
 #include "platform/directory_disk.h"
+#include "platform/disk.h"
 #include "storage/file_format.h"
 
 namespace sevranto {
@@ -149,9 +152,44 @@ std::vector<std::pair<std::string, std::string>> sampleFiles() {
 
 const std::string examples = std::string(SEVRANTO_SOURCE_DIR) + "/examples";
 
+// The examples as the program finds them, in memory, so that nothing the
+// tests do reaches examples/.
+MemoryDisk exampleDisk() {
+    MemoryDisk disk;
+    for (const auto& [name, body] : sampleFiles()) {
+        std::ifstream in(examples + "/" + name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        disk.files[name] = bytes.str();
+    }
+    return disk;
+}
+
+// The items of a file of one record a line, split at the commas, quotes
+// taken off: read here without the program's reader.
+std::vector<std::vector<std::string>> recordsOf(const std::string& bytes) {
+    std::vector<std::vector<std::string>> records;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '\x1a') continue;
+        std::vector<std::string> items;
+        std::istringstream fields(line);
+        for (std::string item; std::getline(fields, item, ',');) {
+            if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+            items.push_back(item);
+        }
+        records.push_back(items);
+    }
+    return records;
+}
+
 TEST(SamplePortfolio, ExamplesAreTheWritersOutput) {
     const char* write = std::getenv("SEVRANTO_WRITE_EXAMPLES");
-    if (write && std::string(write) == "1") DirectoryDisk(examples).replaceFiles(sampleFiles());
+    if (write && std::string(write) == "1") {
+        DirectoryDisk(examples).replaceFiles(sampleFiles());
+        GTEST_SKIP() << "examples written; run again without SEVRANTO_WRITE_EXAMPLES to check them";
+    }
     for (const auto& [name, body] : sampleFiles()) {
         std::ifstream in(examples + "/" + name, std::ios::binary);
         ASSERT_TRUE(in) << name << " is missing; run with SEVRANTO_WRITE_EXAMPLES=1";
@@ -186,22 +224,86 @@ TEST(SamplePortfolio, LoadsWithTheKeyS) {
     EXPECT_EQ(losses, 1);
 }
 
-TEST(SamplePortfolio, DailyAndExtraFilesRead) {
-    ProgramState st = samplePortfolio();
-    ItemReader daily(dailyFile(st));
+// The loaded sample holds every stored field the table gives.
+TEST(SamplePortfolio, LoadsEveryFieldAsWritten) {
+    MemoryDisk disk = exampleDisk();
+    Headless h(disk);
+    h.run("ls", Next::MainMenu);
+    ASSERT_TRUE(h.con.reports().empty()) << h.con.reports().front();
+    const ProgramState want = samplePortfolio();
+    ASSERT_EQ(h.state.stockCount(), want.stockCount());
+    for (int k = 1; k <= want.stockCount(); ++k) {
+        const StockRecord& a = h.state.stock(k);
+        const StockRecord& b = want.stock(k);
+        EXPECT_EQ(std::tuple(a.ticker, a.exchName, a.buyPrice, a.curPrice, a.salesPerShare, a.earnPerShare,
+                             a.numShares, a.bookValPerShare, a.lastPrices.rows, a.weekCloses.rows, a.lastVolumes.rows,
+                             a.todayVolume, a.timeliness, a.safety, a.yearHigh, a.yearLow, a.divPerShare,
+                             a.fiveYrAvgPE),
+                  std::tuple(b.ticker, b.exchName, b.buyPrice, b.curPrice, b.salesPerShare, b.earnPerShare,
+                             b.numShares, b.bookValPerShare, b.lastPrices.rows, b.weekCloses.rows, b.lastVolumes.rows,
+                             b.todayVolume, b.timeliness, b.safety, b.yearHigh, b.yearLow, b.divPerShare,
+                             b.fiveYrAvgPE))
+            << b.ticker;
+    }
+    EXPECT_EQ(h.state.header.portfolioDate, want.header.portfolioDate);
+    EXPECT_EQ(h.state.header.marketRoe, want.header.marketRoe);
+    EXPECT_EQ(h.state.header.marketPe, want.header.marketPe);
+    for (int r = 1; r <= marketDays; ++r) EXPECT_EQ(h.state.market[r].mktDate, want.market[r].mktDate) << r;
+}
+
+// TODAY.NEW, imported with N into the loaded sample, rolls every stock.
+TEST(SamplePortfolio, TheDailyFileRollsEveryStock) {
+    MemoryDisk disk = exampleDisk();
+    const auto records = recordsOf(disk.files["TODAY.NEW"]);
+    Headless h(disk);
+    h.run("ls", Next::MainMenu);
+    const ProgramState before = h.state;
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(before.stockCount()));
+    h.run("nTODAY<ret>", Next::CommandLine);
+    ASSERT_TRUE(h.con.reports().empty()) << h.con.reports().front();
+    EXPECT_EQ(h.state.stockCount(), 24);
     for (int k = 1; k <= 24; ++k) {
-        EXPECT_EQ(daily.text(), st.stock(k).ticker);
-        EXPECT_GT(daily.number(), 0);
-        float price = daily.number();
-        EXPECT_NEAR(price, st.stock(k).curPrice, st.stock(k).curPrice * 0.03f);
+        const auto& rec = records[static_cast<std::size_t>(k - 1)];
+        ASSERT_EQ(rec.size(), 3u) << k;
+        const StockRecord& s = h.state.stock(k);
+        const StockRecord& was = before.stock(k);
+        EXPECT_EQ(s.ticker, rec[0]) << k;
+        EXPECT_EQ(s.todayVolume, std::stof(rec[1])) << k;
+        EXPECT_EQ(s.curPrice, std::stof(rec[2])) << k;
+        EXPECT_EQ(s.lastPrices.rows, (std::array<float, 4>{was.lastPrices[2], was.lastPrices[3], was.lastPrices[4],
+                                                           was.curPrice}))
+            << k;
+        EXPECT_EQ(s.lastVolumes.rows, (std::array<float, 4>{was.lastVolumes[2], was.lastVolumes[3],
+                                                            was.lastVolumes[4], was.todayVolume}))
+            << k;
+        EXPECT_EQ(s.weekCloses.rows, was.weekCloses.rows) << k;
     }
-    EXPECT_TRUE(daily.atEnd());
-    ItemReader extra(extraFile());
-    for (const char* ticker : {"ZEPH", "AMBR", "CBLT", "DUNE"}) {
-        EXPECT_EQ(extra.text(), ticker);
-        for (int i = 0; i < 7; ++i) extra.number();
+}
+
+// SEVRANTO.ADD, imported with X into the loaded sample, appends its four stocks.
+TEST(SamplePortfolio, TheExtraFileAppendsItsStocks) {
+    MemoryDisk disk = exampleDisk();
+    const auto records = recordsOf(disk.files["SEVRANTO.ADD"]);
+    ASSERT_EQ(records.size(), 4u);
+    Headless h(disk);
+    h.run("ls", Next::MainMenu);
+    h.run("x<ret>4<ret>", Next::CommandLine);
+    ASSERT_TRUE(h.con.reports().empty()) << h.con.reports().front();
+    ASSERT_EQ(h.state.stockCount(), 28);
+    for (int k = 25; k <= 28; ++k) {
+        const auto& rec = records[static_cast<std::size_t>(k - 25)];
+        ASSERT_EQ(rec.size(), 8u) << k;
+        const StockRecord& s = h.state.stock(k);
+        EXPECT_EQ(std::tuple(s.ticker, s.buyPrice, s.curPrice, s.earnPerShare, s.fiveYrAvgPE, s.divPerShare,
+                             s.yearHigh, s.yearLow),
+                  std::tuple(rec[0], std::stof(rec[1]), std::stof(rec[2]), std::stof(rec[3]), std::stof(rec[4]),
+                             std::stof(rec[5]), std::stof(rec[6]), std::stof(rec[7])))
+            << k;
+        EXPECT_EQ(std::tuple(s.numShares, s.bookValPerShare, s.salesPerShare, s.timeliness, s.safety),
+                  std::tuple(100.0f, 1.0f, 1.0f, 0.0f, 0.0f))
+            << k;
     }
-    EXPECT_TRUE(extra.atEnd());
+    EXPECT_EQ(h.state.stock(27).ticker, "CBLT");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "app/flow.h"
@@ -35,10 +36,16 @@ public:
         if (timeoutMs >= 0 && pick(10) == 0) return std::nullopt;  // an idle moment now and then
         --budget_;
         ++used;
-        return nextKey();
+        // What the screen asked when this key was given: the main menu's
+        // question stands at row 2, column 45.
+        askedSure = screen_ && screen_->rowText(2).substr(44, 13) == "Are you sure?";
+        last = nextKey();
+        return last;
     }
     long used = 0;
-    std::string lastKeys;  // the most recent keys, for the failure message
+    Key last;                // the most recent key given
+    bool askedSure = false;  // and whether the Quit question was showing then
+    std::string lastKeys;    // the most recent keys, for the failure message
 
 private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -99,13 +106,40 @@ std::map<std::string, std::string> sampleFiles() {
     return files;
 }
 
-// Runs seeds until the key budget is spent; returns the keys used.
-long soak(bool withSample, unsigned firstSeed, long keys) {
-    long used = 0;
-    for (unsigned seed = firstSeed; used < keys; ++seed) {
+// How the runs of a soak went.
+struct SoakResult {
+    long keys = 0;
+    int quits = 0;    // ended by the confirmed Quit
+    int breaks = 0;   // ended by Control-C at a line prompt
+    int unended = 0;  // still running when their keys ran out
+    std::set<Next> visited;
+};
+
+// Checks how a run that ended came to end: the last key given was the "y"
+// that answers "Are you sure?", with the screen cleared after it, or
+// Control-C.
+void checkEnding(const RandomKeys& terminal, const Console& con, bool byBreak, unsigned seed) {
+    if (byBreak) {
+        EXPECT_EQ(terminal.last.kind, Key::Kind::Break) << "seed " << seed << ": *Break without Control-C "
+                                                        << terminal.lastKeys;
+        return;
+    }
+    EXPECT_TRUE(terminal.last.is('y') && terminal.askedSure)
+        << "seed " << seed << ": ended without the confirmed Quit " << terminal.lastKeys;
+    bool cleared = true;
+    for (int r = 1; r <= 25; ++r) cleared = cleared && con.screen().rowText(r) == std::string(80, ' ');
+    EXPECT_TRUE(cleared) << "seed " << seed << ": the screen is cleared on the way out";
+}
+
+// Runs seeds until the key budget is spent. The dispatch loop is the
+// program's own (runScreen from the title screen until End), watched so that
+// the screens reached are known.
+SoakResult soak(bool withSample, unsigned firstSeed, long keys) {
+    SoakResult result;
+    for (unsigned seed = firstSeed; result.keys < keys; ++seed) {
         MemoryDisk disk;
         if (withSample) disk.files = sampleFiles();
-        RandomKeys terminal(seed, std::min(keys - used, 20000L));
+        RandomKeys terminal(seed, std::min(keys - result.keys, 20000L));
         FixedClock clock(makeLocalTime(1985, 3, 7, 9, 30, 0));
         MemoryPrinter printer;
         Console con(terminal);
@@ -116,7 +150,6 @@ long soak(bool withSample, unsigned firstSeed, long keys) {
         terminal.watch(&state, &con.screen());
         // A portfolio is loaded first half the time, so that every screen has stocks to show.
         std::vector<Key> start = parseKeyNotation(withSample && seed % 2 == 0 ? "ls" : "");
-        bool ended = false;
         try {
             if (!start.empty()) {
                 ScriptedTerminal loader{std::deque<Key>(start.begin(), start.end())};
@@ -127,29 +160,45 @@ long soak(bool withSample, unsigned firstSeed, long keys) {
                 } catch (const OutOfKeys&) {
                 }
             }
-            runProgram(state, io);
-            ended = true;
+            for (Next at = Next::TitleScreen; at != Next::End; at = runScreen(at, state, io)) result.visited.insert(at);
+            checkEnding(terminal, con, false, seed);
+            ++result.quits;
         } catch (const OutOfKeys&) {
+            ++result.unended;
         } catch (const Break&) {
-            ended = true;
+            checkEnding(terminal, con, true, seed);
+            ++result.breaks;
         }
-        if (::testing::Test::HasFatalFailure()) {
+        if (::testing::Test::HasFailure()) {
             ADD_FAILURE() << "seed " << seed;
-            return used;
+            return result;
         }
-        (void)ended;
-        used += terminal.used;
-        if (terminal.used == 0) ++used;  // a run that ended at once still moves on
+        result.keys += terminal.used;
+        if (terminal.used == 0) ++result.keys;  // a run that ended at once still moves on
     }
-    return used;
+    return result;
+}
+
+// Both ways out were taken and checked, and the keys reached the screens.
+void expectCovered(const SoakResult& r, const std::set<Next>& screens) {
+    EXPECT_GT(r.quits, 0);
+    EXPECT_GT(r.breaks, 0);
+    for (Next n : screens) EXPECT_EQ(r.visited.count(n), 1u) << "screen " << static_cast<int>(n) << " not reached";
 }
 
 TEST(Soak, RandomKeysOverTheSamplePortfolio) {
-    EXPECT_GE(soak(true, 1, 120000), 120000);
+    const SoakResult r = soak(true, 1, 120000);
+    expectCovered(r, {Next::TitleScreen, Next::MainMenu, Next::DatePrompts, Next::OverviewClear,
+                      Next::OverviewNoClear, Next::CommandLine, Next::PortList, Next::StockScreen, Next::SelectMenu,
+                      Next::StockReport, Next::ChangeMenu, Next::AddStock, Next::WeeklyRoll, Next::DailyImport,
+                      Next::ExtraImport});
 }
 
 TEST(Soak, RandomKeysOverAnEmptyPortfolio) {
-    EXPECT_GE(soak(false, 100001, 80000), 80000);
+    const SoakResult r = soak(false, 100001, 80000);
+    expectCovered(r, {Next::TitleScreen, Next::MainMenu, Next::DatePrompts, Next::OverviewClear, Next::CommandLine,
+                      Next::PortList, Next::StockScreen, Next::SelectMenu, Next::ChangeMenu, Next::AddStock,
+                      Next::WeeklyRoll, Next::DailyImport, Next::ExtraImport});
 }
 
 }  // namespace
