@@ -74,16 +74,24 @@ TEST(Indicators, NegativeEarningsGiveNegativeRatiosButPositiveRoePe) {
     EXPECT_EQ(ind::roe(s), -20.0f);
     EXPECT_EQ(ind::roePe(s), 2.0f);
     EXPECT_GT(ind::buyBelow(s, h), 0.0f);
-    EXPECT_EQ(ind::buyBelow(s, h), (4.0f / (10.0f * 1.5f)) * 90.90909f);
+    // (-2)² = 4 over 10 × 1.5 = 15 is 0.26666668, times 100 / 1.1 is 24.242424.
+    EXPECT_EQ(ind::buyBelow(s, h), 24.242424f);
 }
 
 TEST(Indicators, WithoutDividendBuyValueIsRoePe) {
     StockRecord s = holding(100, 20, 25);
     s.earnPerShare = 3;
     s.bookValPerShare = 12;
-    EXPECT_EQ(ind::buyValue(s), ind::roePe(s));
+    // 3 × 3 = 9 over 12 × 25 = 300 is 0.03, as a percentage 3.
+    EXPECT_EQ(ind::roePe(s), 3.0f);
+    EXPECT_EQ(ind::buyValue(s), 3.0f);
+    // The yield 1 / 25 is 4 %; the retained (3 - 1) × 3 = 6 over 300 is 2 %.
     s.divPerShare = 1;
-    EXPECT_EQ(ind::buyValue(s), (1.0f / 25.0f) * 100.0f + ((2.0f * 3.0f) / (12.0f * 25.0f)) * 100.0f);
+    EXPECT_EQ(ind::buyValue(s), 6.0f);
+    // A dividend above the earnings retains less than nothing: the yield
+    // 4 / 25 is 16 %, the retained (3 - 4) × 3 = -3 over 300 is -1 %.
+    s.divPerShare = 4;
+    EXPECT_EQ(ind::buyValue(s), 15.0f);
 }
 
 TEST(Indicators, PctSinceBuyFloorsWhilePctChangeDoesNot) {

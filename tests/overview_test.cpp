@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/headless.h"
 #include "platform/disk.h"
@@ -176,7 +177,17 @@ TEST_F(Overview, FilesMarketAndPrintoutComeBackToTheCommandLine) {
     EXPECT_EQ(h.screen().rowText(2), padded(commandWords));
 
     h.run("l", Next::CommandLine);
-    EXPECT_NE(h.printed().find("S1"), std::string::npos);
+    // The printout of the one stock: its heading, the column heads and
+    // rule, then the stock's line under them.
+    std::vector<std::string> lines;
+    const std::string printed = h.printed();
+    for (std::size_t at = 0, end; (end = printed.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(printed.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Portfolio, date:      Printout date: 03-07-1985");
+    EXPECT_EQ(lines[2].substr(0, 5), "Tick ");
+    EXPECT_EQ(lines[4].substr(0, 5), "S1   ");
+    EXPECT_EQ(lines[5], "");
     EXPECT_EQ(h.screen().rowText(2), padded(commandWords));
     EXPECT_EQ(h.screen().row(), 4);
     EXPECT_EQ(h.screen().col(), 1);

@@ -250,7 +250,8 @@ TEST_F(PrintoutTest, PrinterFaultFromTheStockScreenIsReportedAndTheScreenGoesOn)
     ASSERT_EQ(h.con.reports().size(), 1u);
     EXPECT_EQ(h.con.reports()[0], "Device Fault");
     EXPECT_EQ(h.state.currentStock, 2.0f);  // "n" after the fault still stepped
-    EXPECT_NE(h.screen().rowText(2).find(" 2 OF 2 Stocks."), std::string::npos);
+    const std::string commandLine = "Number Last Next Tik ChgMktROE/PE Quit    2 OF 2 Stocks.";
+    EXPECT_EQ(h.screen().rowText(2), commandLine + std::string(80 - commandLine.size(), ' '));
 }
 
 TEST_F(PrintoutTest, PrintingFromTheStockScreenLeavesTheScreenAsItWas) {

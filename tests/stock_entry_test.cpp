@@ -176,7 +176,10 @@ TEST_F(StockEntry, TextAnswersFollowTheInputRules) {
     EXPECT_EQ(h.state.stock(1).exchName, "NYSE, Inc");
     h.run("s" + answering(1, "a,b"), Next::ChangeMenu);
     EXPECT_EQ(h.state.stock(1).exchName, "NYSE, Inc") << "a comma and more text is asked again";
-    EXPECT_NE(h.screen().text().find("?Redo from start"), std::string::npos);
+    // The refusal on the line below the answer, the question again below it.
+    EXPECT_EQ(h.screen().rowText(5).substr(39, 11), "Ex/Name:a,b");
+    EXPECT_EQ(h.screen().rowText(6).substr(0, 16), "?Redo from start");
+    EXPECT_EQ(h.screen().rowText(7).substr(0, 8), "Ex/Name:");
 }
 
 TEST_F(StockEntry, EachAnswerIsStoredAsSoonAsItIsRead) {

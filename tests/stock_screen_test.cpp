@@ -385,7 +385,8 @@ TEST_F(StockScreenTest, MarketPeNeverEnteredStoresARoePeOfZero) {
 
 TEST_F(StockScreenTest, NoStocksShowsAMessageAndGoesBackToTheInnerMenu) {
     EXPECT_EQ(showStockScreen(h.state, h.io), Next::OverviewClear);  // waits for no key
-    EXPECT_NE(h.screen().rowText(2).find("No stocks"), std::string::npos);
+    const std::string message = "No stocks to show.";
+    EXPECT_EQ(h.screen().rowText(2), message + std::string(80 - message.size(), ' '));
     EXPECT_GT(h.terminal.pausedMs, 0);
 }
 
