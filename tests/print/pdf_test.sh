@@ -75,12 +75,14 @@ page2=$(pdftotext -layout -f 2 -l 2 "$work/hundred/PRINTER.pdf" - | grep -v '^ *
 [ "$(echo $page2)" = "$(echo $line67)" ] || fail "hundred: page 2 starts with '$page2', not line 67 '$line67'"
 [ "$($check green "$work/hundred/PRINTER.pdf")" = plain ] || fail "hundred: --plain shows green"
 
-# --- A4: the same lines and columns, scaled to fit.
-run "$work/sample" --paper a4 -o a4.pdf
+# --- A4 (the README's command): the same lines and columns, scaled to fit.
+run "$work/sample" --paper a4 --plain -o reports.pdf
 [ "$status" -eq 0 ] || fail "a4: status $status ($err)"
-pdfinfo "$work/sample/a4.pdf" | grep -E '^Page size: +595.2[0-9]* x 841.8[0-9]* pts \(A4\)' >/dev/null || fail "a4: not A4"
+pdfinfo "$work/sample/reports.pdf" | grep -E '^Page size: +595.2[0-9]* x 841.8[0-9]* pts \(A4\)' >/dev/null ||
+    fail "a4: not A4"
+[ "$($check green "$work/sample/reports.pdf")" = plain ] || fail "a4: --plain shows green"
 collapsed() { pdftotext -layout "$1" - | tr -s ' ' | sed 's/^ //; s/ $//'; }
-diff <(collapsed "$work/sample/a4.pdf") <(collapsed "$work/sample/PRINTER.pdf") >/dev/null ||
+diff <(collapsed "$work/sample/reports.pdf") <(collapsed "$work/sample/PRINTER.pdf") >/dev/null ||
     fail "a4: the text differs from the letter printout"
 
 # --- Odd input is printed as a printer would, never refused.
