@@ -168,6 +168,59 @@ TEST(ProgramClockText, SecondsRoundFromHundredths) {
     EXPECT_EQ(ProgramClock(system).timeText(), "09:31:00") << "the rounding carries into the minutes";
 }
 
+// The date and the time come from one reading, rounded as a whole, so the
+// rounding of the seconds carries into the minute, the hour and the date.
+TEST(ProgramClockText, RoundingCarriesIntoTheDate) {
+    struct Case {
+        int y, mo, d, ms;  // ms past 23:59:59 of that day
+        const char* stamp;
+    };
+    const Case cases[] = {
+        {1985, 2, 28, 490, "02-28-1985 23:59:59"},
+        {1985, 2, 28, 500, "03-01-1985 00:00:00"},
+        {1984, 2, 28, 500, "02-29-1984 00:00:00"},
+        {1985, 12, 31, 500, "01-01-1986 00:00:00"},
+        {1985, 12, 31, 999, "01-01-1986 00:00:00"},
+    };
+    for (const Case& c : cases) {
+        FixedClock system(makeLocalTime(c.y, c.mo, c.d, 23, 59, 59) + std::chrono::milliseconds(c.ms));
+        ProgramClock clock(system);
+        const ClockReading r = clock.read();
+        EXPECT_EQ(r.stamp(), c.stamp);
+        EXPECT_EQ(r.date + " " + r.time, c.stamp);
+        EXPECT_EQ(clock.dateText() + " " + clock.timeText(), c.stamp);
+    }
+}
+
+// Typed at 23:59:59.60, after the shown date has carried on to the next day:
+// the date and the time typed are set on the day the user sees.
+TEST(ProgramClockText, SettingAfterTheCarryWorksOnTheShownDay) {
+    FixedClock system(makeLocalTime(1985, 2, 28, 23, 59, 59) + std::chrono::milliseconds(600));
+    ProgramClock clock(system);
+    clock.setTime("9:15");
+    EXPECT_EQ(clock.read().stamp(), "03-01-1985 09:15:00");
+    FixedClock late(makeLocalTime(1985, 2, 28, 23, 59, 59) + std::chrono::milliseconds(600));
+    ProgramClock again(late);
+    again.setDate("3-7-85");
+    EXPECT_EQ(again.read().stamp(), "03-07-1985 00:00:00");
+}
+
+// The main menu redraws its clock when the rounded second changes, at .50 of
+// each second: the wait it asks for ends there.
+TEST(MainMenuClock, WaitsUntilTheRoundedSecondChanges) {
+    struct Case {
+        int ms;  // past 09:30:00
+        int wait;
+    };
+    const Case cases[] = {{0, 500}, {100, 400}, {490, 10}, {500, 1000}, {600, 900}, {999, 501}};
+    for (const Case& c : cases) {
+        MemoryDisk d;
+        Headless h(d, makeLocalTime(1985, 3, 7, 9, 30, 0) + std::chrono::milliseconds(c.ms));
+        EXPECT_FALSE(h.run(""));
+        EXPECT_EQ(h.terminal.lastTimeoutMs, c.wait) << c.ms;
+    }
+}
+
 TEST(ProgramClockText, SettingKeepsTheOtherHalf) {
     FixedClock system(makeLocalTime(2026, 12, 22, 10, 45, 12) + std::chrono::milliseconds(700));
     ProgramClock clock(system);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/headless.h"
 #include "model/failure.h"
@@ -269,6 +274,46 @@ TEST_F(PrintoutTest, LFromTheInnerMenuPrintsAndReturnsToTheCommandLine) {
     h.run("l", Next::CommandLine);
     EXPECT_EQ(h.printer.output.substr(0, heading().size()), heading());
     EXPECT_EQ(h.screen().rowText(2).substr(0, 4), "Add ");
+}
+
+}  // namespace
+}  // namespace sevranto
+
+namespace sevranto {
+namespace {
+
+// The program headless with the printer of the real program: each report
+// reaches the file as it ends, nothing is kept in memory, and a file that
+// takes no bytes gives "Device Fault" on the screen.
+TEST(HeadlessFilePrinter, EachReportReachesTheFileAndAFaultIsReported) {
+    const std::string file = ::testing::TempDir() + "sevranto-headless-printer-" + std::to_string(::getpid());
+    std::remove(file.c_str());
+    struct Case {
+        std::string path;
+        bool fault;
+    };
+    const Case cases[] = {{file, false}, {"/dev/full", true}};
+    for (const Case& c : cases) {
+        MemoryDisk disk;
+        FilePrinter printer(c.path);
+        Headless h(disk, makeLocalTime(1985, 3, 7, 9, 30, 0), printer);
+        h.state.portfolioName = "FIXTURE";
+        h.state.header.stockCount = 1;
+        h.state.stock(1) = makeStock("AB", 26, 25, 2, 10, 13, 20);
+        EXPECT_FALSE(h.run("l", Next::CommandLine)) << c.path;
+        EXPECT_EQ(h.printed(), "") << c.path;
+        if (c.fault) {
+            ASSERT_EQ(h.con.reports().size(), 1u) << c.path;
+            EXPECT_EQ(h.con.reports()[0], "Device Fault");
+        } else {
+            EXPECT_TRUE(h.con.reports().empty());
+            std::ifstream in(c.path, std::ios::binary);
+            std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(body.substr(0, 24), "Portfolio, date: FIXTURE") << "the report is in the file while the program runs";
+        }
+        EXPECT_EQ(h.screen().rowText(2).substr(0, 4), "Add ") << c.path;
+    }
+    std::remove(file.c_str());
 }
 
 }  // namespace

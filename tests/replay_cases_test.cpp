@@ -1,11 +1,15 @@
 // Each folder under tests/cases is one scenario:
 //   keys     the keys, in the text notation of platform/keys.h
-//   clock    optional: "MM-DD-YYYY HH:MM:SS" (default 03-07-1985 09:30:00)
+//   clock    optional: "MM-DD-YYYY HH:MM:SS", or with hundredths
+//            "MM-DD-YYYY HH:MM:SS.hh" (default 03-07-1985 09:30:00)
 //   files/   optional: the files of the working directory before the run;
 //            a file named "examples" instead copies the sample portfolio
 //   screen   the expected screen dump at the end
 //   printer  optional: the expected printer bytes
 //   after/   optional: files that must be in the working directory after the run
+//   ends     optional: the keys end the program, by the confirmed Quit (or
+//            by Control-C when the file says "break"); without it the
+//            program must still be waiting for a key when they run out
 // SEVRANTO_UPDATE_CASES=1 writes the outputs of this build as the expected ones.
 #include <gtest/gtest.h>
 
@@ -47,9 +51,12 @@ std::vector<std::string> caseNames() {
 }
 
 LocalTime clockOf(const fs::path& dir) {
-    int mo = 3, d = 7, y = 1985, h = 9, mi = 30, s = 0;
-    if (fs::exists(dir / "clock")) std::sscanf(slurp(dir / "clock").c_str(), "%d-%d-%d %d:%d:%d", &mo, &d, &y, &h, &mi, &s);
-    return makeLocalTime(y, mo, d, h, mi, s);
+    if (!fs::exists(dir / "clock")) return makeLocalTime(1985, 3, 7, 9, 30, 0);
+    std::string text = slurp(dir / "clock");
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    auto t = parseLocalTime(text);
+    EXPECT_TRUE(t.has_value()) << "clock " << text;
+    return t.value_or(LocalTime{});
 }
 
 class ReplayCase : public ::testing::TestWithParam<std::string> {};
@@ -71,7 +78,11 @@ TEST_P(ReplayCase, Matches) {
 
     DirectoryDisk disk(work.string());
     Headless program(disk, clockOf(dir));
-    program.run(slurp(dir / "keys"));
+    const bool ended = program.run(slurp(dir / "keys"));
+    EXPECT_EQ(ended, fs::exists(dir / "ends")) << (ended ? "the program ended" : "the program still waits");
+    if (ended) {
+        EXPECT_EQ(program.broke, slurp(dir / "ends").rfind("break", 0) == 0);
+    }
 
     std::string screen = program.screen().dump();
     std::string printed = program.printed();

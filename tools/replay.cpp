@@ -1,14 +1,18 @@
-// sevranto-replay: runs the program headless from a key file and dumps the
-// screen and the printer output.
+// sevranto-replay: runs the program headless from a key file, prints to a
+// printer file as the program prints, and dumps the final screen.
 //
-//   sevranto-replay [--dir DIR] [--clock "MM-DD-YYYY HH:MM:SS"] [--printer FILE]
+//   sevranto-replay [--dir DIR] [--clock "MM-DD-YYYY HH:MM:SS[.hh]"] [--printer FILE]
 //                   [--screen FILE] KEYFILE
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/headless.h"
@@ -18,19 +22,100 @@ using namespace sevranto;
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: sevranto-replay [--dir DIR] [--clock \"MM-DD-YYYY HH:MM:SS\"] [--printer FILE] [--screen FILE] KEYFILE\n";
+constexpr const char* usageLine =
+    "usage: sevranto-replay [-h] [-V] [--dir DIR] [--clock \"MM-DD-YYYY HH:MM:SS[.hh]\"] [--printer FILE] "
+    "[--screen FILE] KEYFILE\n";
+
+int help() {
+    std::cout << usageLine
+              << "Runs Sevranto without a terminal: the keys of KEYFILE (one byte a key; 13 or 10 is Return,\n"
+                 "8 Backspace, 3 Control-C, a 0 byte and the next byte one extended key; - reads standard\n"
+                 "input) are typed into the program in the folder DIR, with the clock standing still.\n"
+                 "  --dir DIR       the portfolio folder (default: the current folder)\n"
+                 "  --clock TIME    the clock, e.g. --clock \"02-28-1985 23:59:59.50\" (default: now)\n"
+                 "  --printer FILE  appends each report as it is printed (default: DIR/PRINTER.PRN)\n"
+                 "  --screen FILE   writes the last screen: 25 rows, \"--\", 25 rows of colours, the cursor\n"
+                 "                  (- for standard output)\n"
+                 "See the manual page: man sevranto.\n";
+    return 0;
+}
+
+int usageError(const std::string& message) {
+    std::cerr << "sevranto-replay: " << message << "\n" << usageLine;
     return 2;
 }
 
-bool parseClock(const std::string& s, LocalTime& t) {
-    int mo, d, y, h, mi, se;
-    char tail;
-    if (std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d%c", &mo, &d, &y, &h, &mi, &se, &tail) != 6) return false;
-    std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(mo)),
-                                    std::chrono::day(static_cast<unsigned>(d))};
-    if (!ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59) return false;
-    t = makeLocalTime(y, mo, d, h, mi, se);
+// Whether the effective user may write to a file of this status, by its mode
+// bits alone: root is held to them too, so a read-only file stays read-only.
+bool modeAllowsWrite(const struct stat& st) {
+    if (st.st_uid == ::geteuid()) return st.st_mode & S_IWUSR;
+    if (st.st_gid == ::getegid()) return st.st_mode & S_IWGRP;
+    return st.st_mode & S_IWOTH;
+}
+
+// Why `path` cannot be written to, or an empty text when it can. A file that
+// does not exist yet needs a folder that takes new files.
+std::string whyUnwritable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return "it is a folder";
+        if (!modeAllowsWrite(st)) return "permission denied";
+        int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return std::strerror(errno);
+        ::close(fd);
+        return {};
+    }
+    if (errno != ENOENT) return std::strerror(errno);
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::stat(folder.c_str(), &st) != 0) return "no folder " + folder + " (" + std::strerror(errno) + ")";
+    if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+    if (!modeAllowsWrite(st)) return "the folder " + folder + " is read-only";
+    return {};
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Writes the screen dump. A regular file (or a new one) is replaced in one
+// step: a temporary beside it, synced, renamed over it, the folder synced. A
+// device or a pipe takes the bytes as they are.
+bool writeScreen(const std::string& path, const std::string& body) {
+    if (path == "-") return writeAll(STDOUT_FILENO, body);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return false;
+        bool ok = writeAll(fd, body);
+        return ::close(fd) == 0 && ok;
+    }
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, body) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        int e = errno;
+        ::unlink(temporary.c_str());
+        errno = e;
+        return false;
+    }
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        // Some file systems refuse to sync a folder; the rename stands.
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     return true;
 }
 
@@ -38,53 +123,85 @@ bool parseClock(const std::string& s, LocalTime& t) {
 
 int main(int argc, char** argv) {
     std::string dir = ".", printerFile, screenFile, keyFile;
+    bool keyFileGiven = false;
     LocalTime now = SystemClock().now();
+    bool options = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--dir" || a == "--clock" || a == "--printer" || a == "--screen") {
-            const char* v = value();
-            if (!v) return usage();
-            if (a == "--dir") dir = v;
-            else if (a == "--printer") printerFile = v;
-            else if (a == "--screen") screenFile = v;
-            else if (!parseClock(v, now)) {
-                std::cerr << "sevranto-replay: bad --clock, expected \"MM-DD-YYYY HH:MM:SS\"\n";
-                return 2;
+        if (options && (a == "-h" || a == "--help")) return help();
+        if (options && (a == "-V" || a == "--version")) {
+            std::cout << "sevranto-replay " << SEVRANTO_VERSION << "\n";
+            return 0;
+        }
+        if (options && a == "--") {
+            options = false;
+            continue;
+        }
+        if (options && a.size() > 1 && a[0] == '-') {
+            std::string name = a, value;
+            bool inlineValue = false;
+            if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+                name = a.substr(0, eq);
+                value = a.substr(eq + 1);
+                inlineValue = true;
             }
-        } else if (keyFile.empty() && (a.empty() || a[0] != '-' || a == "-")) {
-            keyFile = a;
-        } else {
-            return usage();
+            if (name != "--dir" && name != "--clock" && name != "--printer" && name != "--screen")
+                return usageError("unknown option '" + a + "'");
+            if (!inlineValue) {
+                if (i + 1 >= argc) return usageError("option '" + name + "' needs a value");
+                value = argv[++i];
+            }
+            if (name == "--dir") dir = value;
+            else if (name == "--printer") printerFile = value;
+            else if (name == "--screen") screenFile = value;
+            else if (auto t = parseLocalTime(value)) now = *t;
+            else return usageError("bad --clock '" + value + "', expected \"MM-DD-YYYY HH:MM:SS\" or \"MM-DD-YYYY HH:MM:SS.hh\"");
+            continue;
+        }
+        if (keyFileGiven) return usageError("unexpected argument '" + a + "'");
+        keyFile = a;
+        keyFileGiven = true;
+    }
+    if (!keyFileGiven) return usageError("no key file given");
+
+    // Everything the run needs is checked before it starts.
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::cerr << "sevranto-replay: --dir '" << dir << "' is not a folder\n";
+        return 2;
+    }
+    if (printerFile.empty()) printerFile = dir + "/PRINTER.PRN";
+    if (std::string why = whyUnwritable(printerFile); !why.empty()) {
+        std::cerr << "sevranto-replay: cannot write the printer file '" << printerFile << "': " << why << "\n";
+        return 2;
+    }
+    if (!screenFile.empty() && screenFile != "-") {
+        if (std::string why = whyUnwritable(screenFile); !why.empty()) {
+            std::cerr << "sevranto-replay: cannot write the screen file '" << screenFile << "': " << why << "\n";
+            return 2;
         }
     }
-    if (keyFile.empty()) return usage();
-
     std::string keys;
     {
         std::ifstream in(keyFile == "-" ? "/dev/stdin" : keyFile, std::ios::binary);
         if (!in) {
-            std::cerr << "sevranto-replay: cannot read " << keyFile << "\n";
+            std::cerr << "sevranto-replay: cannot read the key file '" << keyFile << "'\n";
             return 2;
         }
         std::ostringstream buf;
         buf << in.rdbuf();
         keys = buf.str();
     }
-    if (printerFile.empty()) printerFile = dir + "/PRINTER.PRN";
 
     DirectoryDisk disk(dir);
-    Headless program(disk, now);
+    FilePrinter printer(printerFile);
+    Headless program(disk, now, printer);
     program.run(keysFromBytes(keys));
 
-    std::string printed = program.printed();
-    if (!printed.empty()) {
-        std::ofstream out(printerFile, std::ios::binary | std::ios::app);
-        out << printed;
-    }
-    if (!screenFile.empty()) {
-        std::ofstream out(screenFile == "-" ? "/dev/stdout" : screenFile, std::ios::binary);
-        out << program.screen().dump();
+    if (!screenFile.empty() && !writeScreen(screenFile, program.screen().dump())) {
+        std::cerr << "sevranto-replay: cannot write the screen file '" << screenFile << "': " << std::strerror(errno)
+                  << "\n";
+        return 1;
     }
     return 0;
 }

@@ -4,8 +4,10 @@
 
 namespace sevranto {
 
-Headless::Headless(Disk& disk, LocalTime now)
-    : clock(now), con(terminal), lp(printer), programClock(clock), io{con, lp, programClock, disk} {}
+Headless::Headless(Disk& disk, LocalTime now) : Headless(disk, now, printer) {}
+
+Headless::Headless(Disk& disk, LocalTime now, PrinterSink& sink)
+    : clock(now), con(terminal), lp(sink), programClock(clock), io{con, lp, programClock, disk} {}
 
 bool Headless::run(std::string_view keys, Next start) { return run(parseKeyNotation(keys), start); }
 

@@ -1,5 +1,6 @@
 // The program without a terminal: scripted keys, a fixed clock, the printer
-// in memory. The replay tool and the tests drive the program through it.
+// in memory or a sink of the caller's. The replay tool and the tests drive
+// the program through it.
 #pragma once
 
 #include <string_view>
@@ -16,6 +17,9 @@ namespace sevranto {
 class Headless {
 public:
     explicit Headless(Disk& disk, LocalTime now = makeLocalTime(1985, 3, 7, 9, 30, 0));
+    // Prints to `sink` (kept by the caller) instead of memory: each report
+    // reaches it as it ends, and its faults are reported as the program's.
+    Headless(Disk& disk, LocalTime now, PrinterSink& sink);
 
     // Runs the program from `start` with the keys (text notation, see
     // platform/keys.h) until it waits for a key and none is left, or ends.
@@ -25,6 +29,7 @@ public:
     bool run(const std::vector<Key>& keys, Next start = Next::TitleScreen);
 
     const Screen& screen() const { return con.screen(); }
+    // What was printed to memory; empty when printing to a sink.
     std::string printed() const { return printer.all(); }
 
     ScriptedTerminal terminal;

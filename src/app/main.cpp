@@ -1,5 +1,6 @@
 #include <cstdio>
-#include <cstring>
+#include <optional>
+#include <string>
 
 #include "app/flow.h"
 #include "model/failure.h"
@@ -10,20 +11,50 @@
 
 using namespace sevranto;
 
-int main(int argc, char** argv) {
-    if (argc > 1) {
-        if (std::strcmp(argv[1], "--help") == 0 && argc == 2) {
-            std::puts("usage: sevranto [--help | --version]\n"
-                      "A keyboard-driven stock portfolio tracker. Run it in the folder that holds the portfolio files.");
-            return 0;
-        }
-        if (std::strcmp(argv[1], "--version") == 0 && argc == 2) {
-            std::printf("sevranto %s\n", SEVRANTO_VERSION);
-            return 0;
-        }
-        std::fprintf(stderr, "usage: sevranto [--help | --version]\n");
+namespace {
+
+constexpr const char* usageLine = "usage: sevranto [-h | --help | -V | --version]\n";
+
+void help() {
+    std::fputs(usageLine, stdout);
+    std::fputs("A keyboard-driven stock portfolio tracker on an 80 x 25 colour screen.\n"
+               "It works in the current folder: run it in the folder that holds the portfolio\n"
+               "files (NAME.NUM, NAME.POR, NAME.MKT); reports are appended to PRINTER.PRN there.\n"
+               "Unless the clock's year ends in 85, the title screen asks for the month, day,\n"
+               "hour and minute: press Return at the month to keep the date.\n"
+               "Every command is the first letter of a word on the menu line.\n"
+               "See the manual page: man sevranto.\n",
+               stdout);
+}
+
+// Reads the arguments. Returns the exit status when the program is not to
+// run: 0 after the help or the version, 2 after a bad argument.
+std::optional<int> readArguments(int argc, char** argv) {
+    auto is = [](const std::string& a, const char* shortName, const char* longName) {
+        return a == shortName || a == longName;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool known = is(a, "-h", "--help") || is(a, "-V", "--version");
+        if (known && i == 1) continue;
+        const bool option = !known && a.size() > 1 && a[0] == '-';
+        std::fprintf(stderr, "sevranto: %s '%s'\n%s", option ? "unknown option" : "unexpected argument", a.c_str(),
+                     usageLine);
         return 2;
     }
+    if (argc < 2) return std::nullopt;
+    if (is(argv[1], "-h", "--help")) {
+        help();
+    } else {
+        std::printf("sevranto %s\n", SEVRANTO_VERSION);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (auto status = readArguments(argc, argv)) return *status;
     SystemClock systemClock;
     ProgramClock clock(systemClock);
     FilePrinter printerFile("PRINTER.PRN");

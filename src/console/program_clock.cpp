@@ -9,22 +9,24 @@ namespace sevranto {
 
 using namespace std::chrono;
 
-std::string ProgramClock::dateText() const {
-    year_month_day ymd{floor<days>(now())};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02u-%02u-%04d", static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(ymd.year()));
-    return buf;
-}
+namespace {
 
-std::string ProgramClock::timeText() const {
-    auto t = now() + milliseconds(500);  // seconds rounded from hundredths
-    auto sinceMidnight = floor<seconds>(t) - floor<days>(t);
-    hh_mm_ss<seconds> hms{sinceMidnight};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(hms.hours().count()),
+// The clock rounded to the whole second, 50 hundredths or more rounding up.
+sys_seconds rounded(LocalTime t) { return floor<seconds>(t + milliseconds(500)); }
+
+}  // namespace
+
+ClockReading ProgramClock::read() const {
+    const sys_seconds t = rounded(now());
+    const sys_days day = floor<days>(t);
+    const year_month_day ymd{day};
+    const hh_mm_ss<seconds> hms{t - day};
+    char date[16], time[16];
+    std::snprintf(date, sizeof date, "%02u-%02u-%04d", static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()));
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", static_cast<int>(hms.hours().count()),
                   static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count()));
-    return buf;
+    return {date, time};
 }
 
 int ProgramClock::msUntilNextTick() const {
@@ -58,9 +60,8 @@ void ProgramClock::setDate(std::string_view text) {
     year_month_day ymd{year(1900 + yy), std::chrono::month(static_cast<unsigned>(month)),
                        std::chrono::day(static_cast<unsigned>(day))};
     if (!ymd.ok()) throw Failure("Illegal function call");
-    auto current = now();
-    auto timeOfDay = current - floor<days>(current);
-    offset_ += (sys_days(ymd) + timeOfDay) - current;
+    // The shown date moves to the new one by whole days; the time shown stays.
+    offset_ += sys_days(ymd) - floor<days>(rounded(now()));
 }
 
 void ProgramClock::setTime(std::string_view text) {
@@ -70,8 +71,9 @@ void ProgramClock::setTime(std::string_view text) {
     std::string_view m = colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
     if (!smallField(h, hour) || hour > 23) throw Failure("Illegal function call");
     if (!m.empty() && (!smallField(m, minute) || minute > 59)) throw Failure("Illegal function call");
+    // On the date shown, which the rounding may already have carried on.
     auto current = now();
-    auto target = floor<days>(current) + hours(hour) + minutes(minute);
+    auto target = floor<days>(rounded(current)) + hours(hour) + minutes(minute);
     offset_ += target - current;
 }
 

@@ -10,14 +10,26 @@
 
 namespace sevranto {
 
+// The date and the time from one reading of the clock, rounded to the
+// second as a whole: 23:59:59.50 on 02-28-1985 reads 03-01-1985 00:00:00.
+struct ClockReading {
+    std::string date;  // "MM-DD-YYYY"
+    std::string time;  // "HH:MM:SS"
+    std::string stamp() const { return date + " " + time; }
+};
+
 class ProgramClock {
 public:
     explicit ProgramClock(Clock& clock) : clock_(clock) {}
 
     LocalTime now() const { return clock_.now() + offset_; }
-    std::string dateText() const;  // "MM-DD-YYYY"
-    std::string timeText() const;  // "HH:MM:SS", seconds rounded from hundredths
-    // Milliseconds until the shown time text changes.
+    // Reads the clock once. Where the date and the time are shown or stored
+    // together, they come from one reading.
+    ClockReading read() const;
+    std::string dateText() const { return read().date; }
+    std::string timeText() const { return read().time; }
+    // Milliseconds until the shown time text changes: the rounded second
+    // changes at .50 of each second.
     int msUntilNextTick() const;
 
     // "M-D-85" forms as the date prompts build them; throws

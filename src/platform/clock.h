@@ -4,6 +4,8 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
+#include <string_view>
 
 namespace sevranto {
 
@@ -32,5 +34,10 @@ private:
 
 // Makes a local time from its parts (for tests and --clock).
 LocalTime makeLocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+// Reads "MM-DD-YYYY HH:MM:SS", optionally followed by "." and two digits of
+// hundredths ("02-28-1985 23:59:59.50"). Nothing else may follow; a date or
+// time that does not exist gives no value.
+std::optional<LocalTime> parseLocalTime(std::string_view text);
 
 }  // namespace sevranto

@@ -28,7 +28,8 @@ public:
     virtual void pause(const Screen& screen, int ms) = 0;
 };
 
-// Plays keys from a list, takes no real time for pauses, and remembers beeps.
+// Plays keys from a list, takes no real time for pauses, and remembers beeps
+// and the time the last key wait was given.
 // When the keys run out, the first timed wait returns no key (the program
 // sees an idle moment, as a person would leave it) and the next wait ends
 // the run with OutOfKeys.
@@ -38,6 +39,7 @@ public:
     void add(const std::vector<Key>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
     void show(const Screen&, bool) override {}
     std::optional<Key> readKey(int timeoutMs) override {
+        lastTimeoutMs = timeoutMs;
         if (!keys_.empty()) {
             Key k = keys_.front();
             keys_.pop_front();
@@ -56,6 +58,7 @@ public:
 
     int beeps = 0;
     long pausedMs = 0;
+    int lastTimeoutMs = -1;
 
 private:
     std::deque<Key> keys_;

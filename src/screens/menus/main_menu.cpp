@@ -27,7 +27,7 @@ constexpr TitleLine makerLines[] = {
 void drawMenuLine(Io& io) {
     std::string words = "Load Save InnerMenu ChgDate Quit";
     words.resize(60, ' ');
-    io.con.at(2, 1).text(words).text(io.clock.dateText()).text(" ").text(io.clock.timeText()).endLine();
+    io.con.at(2, 1).text(words).text(io.clock.read().stamp()).endLine();
 }
 
 // Two spaces over a field of the date shown on row 2, then the typed field.
@@ -47,12 +47,12 @@ Next titleScreen(ProgramState&, Io& io) {
     con.at(9, 32).colour(0, 5).repeat(block, 2).text(" ").text("Sevranto").text(" ").repeat(block, 2).normal();
     for (int i = 3; i < 5; ++i) con.at(makerLines[i].row, makerLines[i].col).text(makerLines[i].text);
     con.at(20, 8).repeat(doubleLine, 64);
-    con.at(21, 34).text("(c) 1985");
+    con.at(21, 34).text("(c) 1985  Return at the month keeps the date");
     con.at(20, 35).text(" Rev: 3.1 ");
 
-    std::string date = io.clock.dateText();
-    if (date.substr(date.size() - 2) == "85") return Next::MainMenu;
-    con.at(2, 61).text(date).text(" ").text(io.clock.timeText());
+    const ClockReading clock = io.clock.read();
+    if (clock.date.substr(clock.date.size() - 2) == "85") return Next::MainMenu;
+    con.at(2, 61).text(clock.stamp());
     return Next::DatePrompts;
 }
 

@@ -49,7 +49,7 @@ void saveDialog(ProgramState& state, Io& io) {
         con.clearPromptLine().text("Save as ").text(state.portfolioName).text(" (Y/N): ").endLine();
         Key key = con.waitKey();
         state.menuKey = key.text();
-        state.header.portfolioDate = io.clock.dateText() + " " + io.clock.timeText();
+        state.header.portfolioDate = io.clock.read().stamp();
         sameName = key.is('y');
     }
     if (!sameName) {

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "console/program_clock.h"
+#include "platform/clock.h"
+
+namespace sevranto {
+namespace {
+
+TEST(ClockText, ReadsTheClockOption) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* text;
+        std::optional<LocalTime> time;
+    };
+    const Case cases[] = {
+        {"02-28-1985 23:59:59", makeLocalTime(1985, 2, 28, 23, 59, 59)},
+        {"02-28-1985 23:59:59.50", makeLocalTime(1985, 2, 28, 23, 59, 59) + milliseconds(500)},
+        {"12-22-2026 10:45:12.07", makeLocalTime(2026, 12, 22, 10, 45, 12) + milliseconds(70)},
+        {"3-7-1985 9:30:0", makeLocalTime(1985, 3, 7, 9, 30, 0)},
+        {"02-29-1984 00:00:00.99", makeLocalTime(1984, 2, 29) + milliseconds(990)},
+        {"02-29-1985 00:00:00", std::nullopt},
+        {"13-01-1985 00:00:00", std::nullopt},
+        {"03-07-1985 24:00:00", std::nullopt},
+        {"03-07-1985 09:60:00", std::nullopt},
+        {"03-07-1985 09:30:60", std::nullopt},
+        {"03-07-1985 09:30:00.5", std::nullopt},
+        {"03-07-1985 09:30:00.500", std::nullopt},
+        {"03-07-1985 09:30:00x", std::nullopt},
+        {"03-07-1985 09:30", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseLocalTime(c.text), c.time) << c.text;
+}
+
+// Sets TZ for one test and puts the old zone back.
+class Zone {
+public:
+    explicit Zone(const char* tz) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+    ~Zone() {
+        if (old_) ::setenv("TZ", old_->c_str(), 1);
+        else ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+std::string stampOf(std::time_t t, bool local) {
+    std::tm tm{};
+    if (local) localtime_r(&t, &tm);
+    else gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%m-%d-%Y %H:%M:%S", &tm);
+    return buf;
+}
+
+// The clock shows the machine's local time, in a zone five hours from UTC.
+TEST(SystemClockTime, ShowsTheLocalTime) {
+    Zone zone("EST5");
+    const std::time_t before = std::time(nullptr);
+    SystemClock system;
+    const std::string shown = ProgramClock(system).read().stamp();
+    const std::time_t after = std::time(nullptr);
+    ASSERT_NE(stampOf(before, true), stampOf(before, false)) << "the zone must differ from UTC";
+    // The shown second is rounded, so it may be one past the last whole second.
+    std::set<std::string> possible;
+    for (std::time_t t = before; t <= after + 1; ++t) possible.insert(stampOf(t, true));
+    EXPECT_TRUE(possible.count(shown)) << shown << " is not the local time " << stampOf(before, true);
+}
+
+}  // namespace
+}  // namespace sevranto
