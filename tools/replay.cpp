@@ -196,7 +196,12 @@ int main(int argc, char** argv) {
     DirectoryDisk disk(dir);
     FilePrinter printer(printerFile);
     Headless program(disk, now, printer);
-    program.run(keysFromBytes(keys));
+    // The keys are decoded as the program asks for them.
+    std::size_t at = 0;
+    program.run([&]() -> std::optional<Key> {
+        if (at >= keys.size()) return std::nullopt;
+        return keyFromBytes(keys, at);
+    });
 
     if (!screenFile.empty() && !writeScreen(screenFile, program.screen().dump())) {
         std::cerr << "sevranto-replay: cannot write the screen file '" << screenFile << "': " << std::strerror(errno)

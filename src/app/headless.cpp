@@ -13,6 +13,15 @@ bool Headless::run(std::string_view keys, Next start) { return run(parseKeyNotat
 
 bool Headless::run(const std::vector<Key>& keys, Next start) {
     terminal.add(keys);
+    return runToEnd(start);
+}
+
+bool Headless::run(std::function<std::optional<Key>()> source, Next start) {
+    terminal.addSource(std::move(source));
+    return runToEnd(start);
+}
+
+bool Headless::runToEnd(Next start) {
     try {
         runProgram(state, io, start);
         return true;

@@ -3,6 +3,8 @@
 // the program through it.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +29,9 @@ public:
     // run starts again at `start`; the state carries over.
     bool run(std::string_view keys, Next start = Next::TitleScreen);
     bool run(const std::vector<Key>& keys, Next start = Next::TitleScreen);
+    // The same with the keys taken one at a time from `source` until it
+    // gives none.
+    bool run(std::function<std::optional<Key>()> source, Next start = Next::TitleScreen);
 
     const Screen& screen() const { return con.screen(); }
     // What was printed to memory; empty when printing to a sink.
@@ -41,6 +46,9 @@ public:
     Io io;
     ProgramState state;
     bool broke = false;  // ended by Control-C
+
+private:
+    bool runToEnd(Next start);
 };
 
 }  // namespace sevranto

@@ -123,17 +123,18 @@ std::string extendedKeyName(std::uint8_t code) {
 
 }  // namespace
 
+Key keyFromBytes(std::string_view bytes, std::size_t& at) {
+    auto b = static_cast<std::uint8_t>(bytes[at++]);
+    if (b == 13 || b == 10) return Key::enter();
+    if (b == 8) return Key::backspace();
+    if (b == 3) return Key::ctrlC();
+    if (b == 0) return Key::special(at < bytes.size() ? extendedKeyName(static_cast<std::uint8_t>(bytes[at++])) : "s00");
+    return Key::character(b);
+}
+
 std::vector<Key> keysFromBytes(std::string_view bytes) {
     std::vector<Key> keys;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        auto b = static_cast<std::uint8_t>(bytes[i]);
-        if (b == 13 || b == 10) keys.push_back(Key::enter());
-        else if (b == 8) keys.push_back(Key::backspace());
-        else if (b == 3) keys.push_back(Key::ctrlC());
-        else if (b == 0)
-            keys.push_back(Key::special(i + 1 < bytes.size() ? extendedKeyName(static_cast<std::uint8_t>(bytes[++i])) : "s00"));
-        else keys.push_back(Key::character(b));
-    }
+    for (std::size_t at = 0; at < bytes.size();) keys.push_back(keyFromBytes(bytes, at));
     return keys;
 }
 

@@ -44,5 +44,8 @@ std::vector<Key> parseKeyNotation(std::string_view text);
 // Reads the replay tool's key file: one byte a key; 13 and 10 are Enter, 8
 // Backspace, 3 Control-C; a NUL and the byte after it are one special key.
 std::vector<Key> keysFromBytes(std::string_view bytes);
+// The key of the key file that starts at byte `at` (which must be inside the
+// bytes); moves `at` past it.
+Key keyFromBytes(std::string_view bytes, std::size_t& at);
 
 }  // namespace sevranto

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "platform/keys.h"
@@ -30,6 +31,8 @@ public:
 
 // Plays keys from a list, takes no real time for pauses, and remembers beeps
 // and the time the last key wait was given.
+// After the list, keys may come one at a time from a source, so that a long
+// run holds none of them in advance.
 // When the keys run out, the first timed wait returns no key (the program
 // sees an idle moment, as a person would leave it) and the next wait ends
 // the run with OutOfKeys.
@@ -37,9 +40,15 @@ class ScriptedTerminal : public Terminal {
 public:
     explicit ScriptedTerminal(std::deque<Key> keys = {}) : keys_(std::move(keys)) {}
     void add(const std::vector<Key>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+    // Keys to play when the list is empty, until the source gives no key.
+    void addSource(std::function<std::optional<Key>()> source) { source_ = std::move(source); }
     void show(const Screen&, bool) override {}
     std::optional<Key> readKey(int timeoutMs) override {
         lastTimeoutMs = timeoutMs;
+        if (keys_.empty() && source_) {
+            if (auto k = source_()) keys_.push_back(std::move(*k));
+            else source_ = nullptr;
+        }
         if (!keys_.empty()) {
             Key k = keys_.front();
             keys_.pop_front();
@@ -62,6 +71,7 @@ public:
 
 private:
     std::deque<Key> keys_;
+    std::function<std::optional<Key>()> source_;
     bool idleGiven_ = false;
 };
 
