@@ -111,6 +111,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplayCase, ::testing::ValuesIn(caseNames()),
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ReplayCase);
 
+// The daily routine of the README is a scenario: the README shows the keys
+// that the readme-routine cases type, line for line.
+TEST(ReadmeRoutine, TheReadmeShowsTheKeysTheScenariosType) {
+    const std::string readme = slurp(fs::path(SEVRANTO_SOURCE_DIR) / "README.md");
+    int scenarios = 0;
+    for (const std::string& name : caseNames()) {
+        if (name.rfind("readme-routine", 0) != 0) continue;
+        ++scenarios;
+        const std::string keys = slurp(casesDir / name / "keys");
+        EXPECT_NE(readme.find("```\n" + keys + "```\n"), std::string::npos) << name << " types keys the README does not show";
+        EXPECT_TRUE(fs::exists(casesDir / name / "ends")) << name << " must end the program";
+        EXPECT_TRUE(fs::exists(casesDir / name / "after" / "SEVRANTO.NUM")) << name << " must check the saved set";
+    }
+    EXPECT_EQ(scenarios, 2);
+
+    // The man page's example key file is the same routine, Return as \r.
+    std::string bytes;
+    for (char c : slurp(casesDir / "readme-routine" / "keys"))
+        if (c != '\n') bytes += c;
+    for (std::size_t at; (at = bytes.find("<ret>")) != std::string::npos;) bytes.replace(at, 5, "\\\\r");
+    const std::string man = slurp(fs::path(SEVRANTO_SOURCE_DIR) / "docs" / "sevranto.1");
+    EXPECT_NE(man.find("printf '" + bytes + "' >routine.keys"), std::string::npos) << bytes;
+}
+
 // The replay tool itself: the key file's bytes, the clock, the dump.
 TEST(ReplayTool, DumpsTheScreenForAKeyFile) {
     fs::path work = fs::temp_directory_path() / ("sevranto-replay-tool-" + std::to_string(::getpid()));
