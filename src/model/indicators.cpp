@@ -81,6 +81,22 @@ float buyBelow(const StockRecord& s, const PortfolioHeader& h) {
 bool hasDividend(const StockRecord& s) { return s.divPerShare >= dividendFloor; }
 bool fivePeToDowUsable(const StockRecord& s) { return fivePeToDow(s) > 0.0f; }
 
+float netResult(const StockRecord& s) { return valueChange(s) - roundTripCommission(s); }
+
+Signal buyValueSignal(float buyValue) {
+    if (!std::isfinite(buyValue)) return Signal::None;
+    return buyValue >= 2.0f ? Signal::Buy : Signal::Sell;
+}
+
+Signal roePeSignal(float roePe, float marketRoePe) {
+    const float sellBelow = marketRoePe * 0.75f;
+    const float buyAbove = marketRoePe * 1.75f;
+    if (!std::isfinite(roePe) || !std::isfinite(sellBelow) || !std::isfinite(buyAbove)) return Signal::None;
+    if (roePe <= sellBelow) return Signal::Sell;
+    if (roePe >= buyAbove) return Signal::Buy;
+    return Signal::Wait;
+}
+
 float storableMarketRoePe(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 }  // namespace sevranto::indicators

@@ -64,6 +64,18 @@ float buyBelow(const StockRecord& s, const PortfolioHeader& h);
 bool hasDividend(const StockRecord& s);
 bool fivePeToDowUsable(const StockRecord& s);
 
+// The printout's net result: the value change less the round-trip
+// commission, subtracted as a stored value (not netChange's order).
+float netResult(const StockRecord& s);
+
+// The two trading signals. A value or bound that is not finite gives none.
+enum class Signal { None, Buy, Sell, Wait };
+// Buy Value: Buy at 2 or more, otherwise Sell.
+Signal buyValueSignal(float buyValue);
+// ROE/PE against the market's: Sell at 0.75 times it or less, otherwise Buy
+// at 1.75 times it or more, otherwise Wait.
+Signal roePeSignal(float roePe, float marketRoePe);
+
 // The market ROE/PE as it may be stored in the .NUM file: 0 when it has no value.
 float storableMarketRoePe(float value);
 

@@ -26,18 +26,14 @@ std::string_view moveMark(float value, float upBound, float downBound) {
     return noMark;
 }
 
-std::string_view buyValueSignal(float buyValue) {
-    if (!std::isfinite(buyValue)) return noSignal;
-    return buyValue >= 2.0f ? " BUY " : " SELL";
-}
-
-std::string_view roePeSignal(float roePe, float marketRoePe) {
-    const float sellBelow = marketRoePe * 0.75f;
-    const float buyAbove = marketRoePe * 1.75f;
-    if (!std::isfinite(roePe) || !std::isfinite(sellBelow) || !std::isfinite(buyAbove)) return noSignal;
-    if (roePe <= sellBelow) return " SELL";
-    if (roePe >= buyAbove) return " BUY ";
-    return " WAIT";
+std::string_view signalText(ind::Signal signal) {
+    switch (signal) {
+        case ind::Signal::Buy: return " BUY ";
+        case ind::Signal::Sell: return " SELL";
+        case ind::Signal::Wait: return " WAIT";
+        case ind::Signal::None: break;
+    }
+    return noSignal;
 }
 
 std::string_view breakEvenMark(float curPrice, float breakEvenPrice) {
@@ -60,8 +56,8 @@ void printStockLine(ProgramState& state, StockRecord& s, LinePrinter& p) {
     p.text(moveMark(s.todayVolume, s.avgVolume * 1.75f, s.avgVolume * 0.5f));
     p.formatted("##.#", s.tenWeekAvg);
     state.buyValue = ind::buyValue(s);
-    p.text(buyValueSignal(state.buyValue));
-    p.text(roePeSignal(ind::roePe(s), state.header.marketRoePe));
+    p.text(signalText(ind::buyValueSignal(state.buyValue)));
+    p.text(signalText(ind::roePeSignal(ind::roePe(s), state.header.marketRoePe)));
     p.formatted(" #.##", ind::psr(s));
     // A stock without earnings has no ratio to cap.
     const float pe = ind::peRatio(s);
@@ -75,7 +71,7 @@ void printStockLine(ProgramState& state, StockRecord& s, LinePrinter& p) {
     p.formatted(" ###", ind::pctSinceBuy(s));
     p.formatted(" ###", s.roundTripCommission);
     p.formatted(" ##.##", s.breakEvenPrice);
-    p.formatted("#####", ind::valueChange(s) - s.roundTripCommission);
+    p.formatted("#####", ind::netResult(s));
     p.text(breakEvenMark(s.curPrice, s.breakEvenPrice));
     p.text(" ").endLine();
 }

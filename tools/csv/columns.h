@@ -1,0 +1,48 @@
+// Finding a CSV file's columns by the names in its header row, without
+// regard to case, spaces, underscores and points: "Last Price", "last_price"
+// and "LASTPRICE" are one name.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "csv/csv_reader.h"
+
+namespace sevranto::csv {
+
+std::string normalizedName(std::string_view name);
+
+// The names each column goes by, written as normalizedName gives them, the
+// preferred name first.
+namespace names {
+inline const std::initializer_list<std::string_view> ticker = {"symbol", "ticker", "code"};
+inline const std::initializer_list<std::string_view> price = {"price", "lastprice", "last", "close", "curprice",
+                                                               "currentprice"};
+inline const std::initializer_list<std::string_view> volume = {"volume", "vol"};
+inline const std::initializer_list<std::string_view> buyPrice = {"buyprice", "cost", "averageprice", "avgprice",
+                                                                  "costbasis"};
+inline const std::initializer_list<std::string_view> earnings = {"eps", "earnpershare"};
+inline const std::initializer_list<std::string_view> pe = {"pe", "p/e", "fiveyravgpe"};
+inline const std::initializer_list<std::string_view> dividend = {"dividend", "div", "divpershare"};
+inline const std::initializer_list<std::string_view> high = {"high", "52whigh", "yearhigh"};
+inline const std::initializer_list<std::string_view> low = {"low", "52wlow", "yearlow"};
+}  // namespace names
+
+// A column of the header: its index from 0 and the header's own text.
+struct Column {
+    int index = -1;
+    std::string heading;
+    bool found() const { return index >= 0; }
+};
+
+// The column of the first name, in the order given, that a heading of the
+// header carries; the leftmost such heading when it is there twice.
+Column findColumn(const Row& header, std::initializer_list<std::string_view> wanted);
+
+// The trimmed text of the row's cell in the column; empty when the row is
+// shorter than that.
+std::string_view cell(const Row& row, const Column& column);
+
+}  // namespace sevranto::csv

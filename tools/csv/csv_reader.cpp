@@ -1,0 +1,214 @@
+#include "csv/csv_reader.h"
+
+#include <csv.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "csv/errors.h"
+
+namespace sevranto::csv {
+
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t chunkBytes = 1 << 16;
+
+int onlySpace(unsigned char c) { return c == ' ' ? 1 : 0; }
+
+void fieldCallback(void* data, std::size_t size, void* reader) {
+    static_cast<CsvReader*>(reader)->endField(static_cast<const char*>(data), size);
+}
+
+void rowCallback(int, void* reader) { static_cast<CsvReader*>(reader)->endRow(); }
+
+// The line ends inside a quoted field: each LF, CR LF or lone CR.
+long lineBreaksIn(const char* data, std::size_t size) {
+    long breaks = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))) ++breaks;
+    return breaks;
+}
+
+std::string systemError(const std::string& path, int err) { return path + ": " + std::strerror(err); }
+
+}  // namespace
+
+struct CsvReader::Parser {
+    csv_parser p{};
+    bool live = false;
+    ~Parser() {
+        if (live) csv_free(&p);
+    }
+};
+
+std::size_t StringSource::read(char* buffer, std::size_t size) {
+    std::size_t n = std::min(size, bytes_.size() - pos_);
+    std::memcpy(buffer, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+}
+
+FileSource::FileSource(const std::string& path) : path_(path) {
+    if (path == "-") {
+        fd_ = STDIN_FILENO;
+        own_ = false;
+        return;
+    }
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) throw ToolError{systemError(path, errno)};
+    struct stat st{};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw ToolError{path + ": not a regular file"};
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+FileSource::~FileSource() {
+    if (own_ && fd_ >= 0) ::close(fd_);
+}
+
+std::size_t FileSource::read(char* buffer, std::size_t size) {
+    for (;;) {
+        ssize_t n = ::read(fd_, buffer, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) throw ToolError{systemError(path_, errno)};
+    }
+}
+
+bool Row::blank() const {
+    return std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
+}
+
+char separatorOf(std::string_view line) {
+    std::size_t commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (quoted) continue;
+        else if (c == ',') ++commas;
+        else if (c == ';') ++semicolons;
+        else if (c == '\t') ++tabs;
+    }
+    if (semicolons > commas && semicolons >= tabs) return ';';
+    if (tabs > commas && tabs > semicolons) return '\t';
+    return ',';
+}
+
+CsvReader::CsvReader(ByteSource& source) : source_(source), parser_(std::make_unique<Parser>()) {
+    while (buffer_.size() < byteOrderMark.size() && fill()) {
+    }
+    if (std::string_view(buffer_).substr(0, byteOrderMark.size()) == byteOrderMark) pos_ = byteOrderMark.size();
+
+    // The separator comes from the first line that holds anything; the blank
+    // lines before it are counted, not parsed.
+    std::string line;
+    for (;;) {
+        if (!readLine(line)) throw InputError{lineNo_ + 1, 0, "no header line"};
+        if (line.find_first_not_of(" \t\r\n") != std::string::npos) break;
+        ++lineNo_;
+    }
+    separator_ = separatorOf(line);
+    if (csv_init(&parser_->p, CSV_STRICT | CSV_STRICT_FINI) != 0) throw ToolError{"out of memory"};
+    parser_->live = true;
+    csv_set_delim(&parser_->p, static_cast<unsigned char>(separator_));
+    if (separator_ == '\t') csv_set_space_func(&parser_->p, onlySpace);
+    rowStart_ = lineNo_ + 1;
+    feed(line);
+    Row header;
+    if (!next(header)) throw InputError{rowStart_, 0, "no header line"};
+    header_ = std::move(header);
+}
+
+CsvReader::~CsvReader() = default;
+
+bool CsvReader::fill() {
+    if (sourceDone_) return false;
+    if (pos_ > 0) {
+        buffer_.erase(0, pos_);
+        pos_ = 0;
+    }
+    char chunk[chunkBytes];
+    std::size_t n = source_.read(chunk, sizeof chunk);
+    if (n == 0) {
+        sourceDone_ = true;
+        return false;
+    }
+    buffer_.append(chunk, n);
+    return true;
+}
+
+// The next physical line with its line end (LF, CR LF or a lone CR).
+bool CsvReader::readLine(std::string& line) {
+    for (;;) {
+        std::size_t i = buffer_.find_first_of("\r\n", pos_);
+        if (i != std::string::npos && (buffer_[i] == '\n' || i + 1 < buffer_.size() || sourceDone_)) {
+            std::size_t end = (buffer_[i] == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n') ? i + 2 : i + 1;
+            line.assign(buffer_, pos_, end - pos_);
+            pos_ = end;
+            return true;
+        }
+        if (buffer_.size() - pos_ > maxLineBytes) throw InputError{lineNo_ + 1, 0, "line longer than 1 MiB"};
+        if (!fill()) {
+            if (pos_ >= buffer_.size()) return false;
+            line.assign(buffer_, pos_, std::string::npos);
+            pos_ = buffer_.size();
+            return true;
+        }
+    }
+}
+
+void CsvReader::endField(const char* data, std::size_t size) {
+    if (current_.fields.empty()) current_.line = lineNo_ - lineBreaksIn(data, size);
+    current_.fields.emplace_back(data, size);
+}
+
+void CsvReader::endRow() {
+    if (current_.fields.empty()) current_.line = lineNo_;
+    ready_.push_back(std::move(current_));
+    current_ = Row{};
+    rowStart_ = lineNo_ + 1;
+}
+
+void CsvReader::feed(const std::string& line) {
+    ++lineNo_;
+    std::size_t used = csv_parse(&parser_->p, line.data(), line.size(), fieldCallback, rowCallback, this);
+    if (used != line.size()) {
+        int err = csv_error(&parser_->p);
+        if (err == CSV_EPARSE)
+            throw InputError{lineNo_, static_cast<int>(current_.fields.size()) + 1, "malformed quoted field"};
+        throw ToolError{csv_strerror(err)};
+    }
+    if (csv_get_buffer_size(&parser_->p) > maxLineBytes)
+        throw InputError{rowStart_, static_cast<int>(current_.fields.size()) + 1, "field longer than 1 MiB"};
+}
+
+void CsvReader::finish() {
+    parserDone_ = true;
+    if (csv_fini(&parser_->p, fieldCallback, rowCallback, this) != 0) {
+        if (csv_error(&parser_->p) == CSV_EPARSE)
+            throw InputError{rowStart_, static_cast<int>(current_.fields.size()) + 1,
+                             "quoted field without its closing quote"};
+        throw ToolError{csv_strerror(csv_error(&parser_->p))};
+    }
+}
+
+bool CsvReader::next(Row& row) {
+    std::string line;
+    while (ready_.empty()) {
+        if (parserDone_) return false;
+        if (readLine(line)) feed(line);
+        else finish();
+    }
+    row = std::move(ready_.front());
+    ready_.pop_front();
+    return true;
+}
+
+}  // namespace sevranto::csv

@@ -1,0 +1,106 @@
+// Reading a CSV file row by row with libcsv: RFC 4180 quoting, CR LF or LF
+// line ends, a UTF-8 byte-order mark skipped, and the separator (comma,
+// semicolon or tab) found from the header line.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sevranto::csv {
+
+// Where the bytes come from. read() returns 0 at the end; it throws
+// ToolError when the bytes cannot be read.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+};
+
+class StringSource : public ByteSource {
+public:
+    explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::size_t read(char* buffer, std::size_t size) override;
+
+private:
+    std::string bytes_;
+    std::size_t pos_ = 0;
+};
+
+// A regular file, opened without blocking on a FIFO; "-" is standard input.
+// Throws ToolError naming the file when it cannot be opened or is not a
+// regular file.
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(const std::string& path);
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    std::size_t read(char* buffer, std::size_t size) override;
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool own_ = true;
+};
+
+struct Row {
+    long line = 0;  // the line the row starts on
+    std::vector<std::string> fields;
+    // True when every field is empty: a blank row of a spreadsheet.
+    bool blank() const;
+};
+
+// A line longer than this is refused, which keeps memory bounded.
+constexpr std::size_t maxLineBytes = 1 << 20;
+
+class CsvReader {
+public:
+    // Reads the header row. Throws InputError for a file without one.
+    explicit CsvReader(ByteSource& source);
+    ~CsvReader();
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
+
+    char separator() const { return separator_; }
+    // Semicolon- and tab-separated files may write numbers with a decimal comma.
+    bool decimalCommaAllowed() const { return separator_ != ','; }
+    const Row& header() const { return header_; }
+    // The next row after the header; false at the end of the file. Throws
+    // InputError for a malformed quoted field or an overlong line.
+    bool next(Row& row);
+
+    // Called by the parser's callbacks.
+    void endField(const char* data, std::size_t size);
+    void endRow();
+
+private:
+    bool readLine(std::string& line);
+    bool fill();
+    void feed(const std::string& line);
+    void finish();
+
+    ByteSource& source_;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    bool sourceDone_ = false;
+    bool parserDone_ = false;
+    bool first_ = true;
+    long lineNo_ = 0;  // the line being fed
+    long rowStart_ = 1;
+    char separator_ = ',';
+    struct Parser;
+    std::unique_ptr<Parser> parser_;
+    Row current_;
+    std::deque<Row> ready_;
+    Row header_;
+};
+
+// The separator of a header line: the most frequent of comma, semicolon and
+// tab outside quotes; a comma when there is none or on a tie with it.
+char separatorOf(std::string_view headerLine);
+
+}  // namespace sevranto::csv

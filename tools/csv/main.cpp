@@ -1,0 +1,203 @@
+// sevranto-csv: CSV files in and out of a portfolio folder.
+//
+//   sevranto-csv quotes [--portfolio NAME] [--keep-missing] [-o OUT] QUOTES.csv
+//   sevranto-csv export [--portfolio NAME] [-o FILE]
+//   sevranto-csv add [-o NAME] POSITIONS.csv
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "csv/add.h"
+#include "csv/csv_reader.h"
+#include "csv/errors.h"
+#include "csv/export.h"
+#include "csv/output_file.h"
+#include "csv/portfolio_files.h"
+#include "csv/quotes.h"
+#include "model/failure.h"
+#include "storage/file_names.h"
+
+using namespace sevranto;
+using namespace sevranto::csv;
+
+namespace {
+
+constexpr const char* tool = "sevranto-csv";
+constexpr const char* quotesUsage = "usage: sevranto-csv quotes [--portfolio NAME] [--keep-missing] [-o OUT] QUOTES.csv";
+constexpr const char* exportUsage = "usage: sevranto-csv export [--portfolio NAME] [-o FILE]";
+constexpr const char* addUsage = "usage: sevranto-csv add [-o NAME] POSITIONS.csv";
+
+struct UsageError {
+    std::string message;
+};
+
+struct Options {
+    std::string portfolio = "SEVRANTO";
+    std::string output;
+    std::string input;
+    bool keepMissing = false;
+};
+
+void warn(const std::string& message) { std::cerr << tool << ": warning: " << message << "\n"; }
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// A base name of 1 to 8 characters, no point, as the program takes it.
+std::string checkedBaseName(const std::string& name, const char* what) {
+    try {
+        return baseNameFrom(name);
+    } catch (const Failure&) {
+        throw UsageError{std::string("bad ") + what + " '" + name + "': 1 to 8 characters, no point"};
+    }
+}
+
+int runQuotes(const Options& o) {
+    std::string base = checkedBaseName(o.portfolio, "portfolio name");
+    std::string out = checkedBaseName(o.output.empty() ? "TODAY" : o.output, "output name");
+    ReadOnlyFolder folder(".");
+    SavedPortfolio saved = readSavedPortfolio(folder, base);
+    FileSource source(o.input);
+    CsvReader quotes(source);
+    DayFile day = dayFile(saved.stocks, saved.count, quotes, o.keepMissing);
+    if (day.extraCount > 0) {
+        std::string list = joined(day.extras);
+        if (day.extraCount > static_cast<long>(day.extras.size()))
+            list += " and " + std::to_string(day.extraCount - static_cast<long>(day.extras.size())) + " more";
+        warn(o.input + ": not in the portfolio: " + list);
+    }
+    if (!day.missing.empty()) {
+        std::cerr << tool << ": " << o.input << ": no quote for " << joined(day.missing)
+                  << "; nothing written (--keep-missing keeps their prices)\n";
+        return 1;
+    }
+    for (const std::string& t : day.keptFlat) warn(t + ": no quote; its price and volume are kept");
+    std::string name = outputName(folder, out, "NEW");
+    replaceFileSafely(name, day.text);
+    std::cout << name << ": " << day.records << " stocks. In sevranto: N, then " << out << "\n";
+    return 0;
+}
+
+int runExport(const Options& o) {
+    std::string base = checkedBaseName(o.portfolio, "portfolio name");
+    if (!o.output.empty() && o.output != "-" && isPortfolioFileName(o.output))
+        throw UsageError{"refusing to write the portfolio file '" + o.output + "'"};
+    ReadOnlyFolder folder(".");
+    SavedPortfolio saved = readSavedPortfolio(folder, base);
+    std::string text = exportFile(saved.stocks, saved.count, saved.header);
+    if (o.output.empty() || o.output == "-") {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+            throw ToolError{"standard output: write error"};
+    } else {
+        replaceFileSafely(o.output, text);
+    }
+    return 0;
+}
+
+int runAdd(const Options& o) {
+    std::string out = checkedBaseName(o.output.empty() ? "SEVRANTO" : o.output, "output name");
+    ReadOnlyFolder folder(".");
+    FileSource source(o.input);
+    CsvReader positions(source);
+    ExtraStocks extra = extraStocks(positions);
+    std::string name = outputName(folder, out, "ADD");
+    replaceFileSafely(name, extra.text);
+    std::cout << name << ": " << extra.records << (extra.records == 1 ? " stock" : " stocks") << " written.\n"
+              << "In sevranto: X, the file name " << out << ", then " << extra.records
+              << " at \"Number/stocks (0 Aborts): \".\n"
+              << "Shares held (100 to start with), timeliness, safety, book value and sales per share\n"
+              << "are set with Chg at the inner menu: the .ADD file cannot carry them.\n";
+    return 0;
+}
+
+std::string sentence(std::string message) {
+    if (message.size() > 1 && message[0] >= 'A' && message[0] <= 'Z' && message[1] >= 'a' && message[1] <= 'z')
+        message[0] = static_cast<char>(message[0] - 'A' + 'a');
+    return message;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Brings CSV files of prices and positions into a Sevranto portfolio folder, and writes the\n"
+                 "portfolio out as CSV. It works in the current folder and never changes a portfolio file.",
+                 tool};
+    app.set_version_flag("-V,--version", std::string(tool) + " " + SEVRANTO_VERSION);
+    app.require_subcommand(1);
+    app.footer("Examples:\n"
+               "  sevranto-csv quotes prices.csv        prices.csv to TODAY.NEW, then N and TODAY in sevranto\n"
+               "  sevranto-csv export -o portfolio.csv  the portfolio SEVRANTO with its signals\n"
+               "  sevranto-csv add positions.csv        positions.csv to SEVRANTO.ADD, then X in sevranto\n"
+               "Each command has its own --help; man sevranto-csv tells more.");
+    app.allow_extras();
+    Options o;
+
+    CLI::App* quotes = app.add_subcommand("quotes", "Write the day's .NEW file from a CSV of quotes, in the portfolio's stock order");
+    quotes->add_option("--portfolio", o.portfolio, "Portfolio whose stocks are priced (default SEVRANTO)")->type_name("NAME");
+    quotes->add_flag("--keep-missing", o.keepMissing, "Write stocks without a quote at their current price and volume");
+    quotes->add_option("-o,--output", o.output, "Base name of the .NEW file (default TODAY)")->type_name("OUT");
+    quotes->add_option("QUOTES.csv", o.input, "CSV file with ticker, price and volume columns")->required()->type_name("");
+    quotes->footer("Example: sevranto-csv quotes prices.csv   then N and TODAY in sevranto");
+    quotes->allow_extras();
+
+    CLI::App* exp = app.add_subcommand("export", "Write the portfolio with its computed values and signals as CSV");
+    exp->add_option("--portfolio", o.portfolio, "Portfolio to export (default SEVRANTO)")->type_name("NAME");
+    exp->add_option("-o,--output", o.output, "File to write (default standard output)")->type_name("FILE");
+    exp->footer("Example: sevranto-csv export -o portfolio.csv");
+    exp->allow_extras();
+
+    CLI::App* add = app.add_subcommand("add", "Write a .ADD file for the program's X import from a CSV of positions");
+    add->add_option("-o,--output", o.output, "Base name of the .ADD file (default SEVRANTO)")->type_name("NAME");
+    add->add_option("POSITIONS.csv", o.input, "CSV file with ticker and buy price columns")->required()->type_name("");
+    add->footer("Example: sevranto-csv add positions.csv   then X in sevranto");
+    add->allow_extras();
+
+    auto usageLine = [&] {
+        if (quotes->parsed()) return std::string(quotesUsage);
+        if (exp->parsed()) return std::string(exportUsage);
+        if (add->parsed()) return std::string(addUsage);
+        return std::string(quotesUsage) + "\n       sevranto-csv export [--portfolio NAME] [-o FILE]" +
+               "\n       sevranto-csv add [-o NAME] POSITIONS.csv\n       sevranto-csv --help | --version";
+    };
+    auto usageFault = [&](const std::string& message) {
+        std::cerr << tool << ": " << message << "\n" << usageLine() << "\n";
+        return 2;
+    };
+    // An argument the command line did not take: an option or a word.
+    auto extraFault = [&](const std::string& first) {
+        if (!first.empty() && first[0] == '-' && first != "-") return usageFault("unknown option '" + first + "'");
+        if (!quotes->parsed() && !exp->parsed() && !add->parsed()) return usageFault("unknown command '" + first + "'");
+        return usageFault("unexpected argument '" + first + "'");
+    };
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // help or version, on stdout
+        std::vector<std::string> extras = app.remaining(true);
+        return extras.empty() ? usageFault(sentence(e.what())) : extraFault(extras.front());
+    }
+    if (std::vector<std::string> extras = app.remaining(true); !extras.empty()) return extraFault(extras.front());
+
+    try {
+        if (quotes->parsed()) return runQuotes(o);
+        if (exp->parsed()) return runExport(o);
+        return runAdd(o);
+    } catch (const UsageError& e) {
+        return usageFault(e.message);
+    } catch (const InputError& e) {
+        std::cerr << tool << ": " << o.input << ":" << e.line;
+        if (e.column > 0) std::cerr << ":" << e.column;
+        std::cerr << ": " << e.message << "\n";
+    } catch (const ToolError& e) {
+        std::cerr << tool << ": " << e.message << "\n";
+    } catch (const Failure& e) {
+        std::cerr << tool << ": " << e.message << "\n";
+    }
+    return 1;
+}
