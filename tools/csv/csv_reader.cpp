@@ -117,6 +117,8 @@ CsvReader::CsvReader(ByteSource& source) : source_(source), parser_(std::make_un
     separator_ = separatorOf(line);
     if (csv_init(&parser_->p, CSV_STRICT | CSV_STRICT_FINI) != 0) throw ToolError{"out of memory"};
     parser_->live = true;
+    // The field buffer grows by this much at a time (by 128 bytes otherwise).
+    csv_set_blk_size(&parser_->p, chunkBytes);
     csv_set_delim(&parser_->p, static_cast<unsigned char>(separator_));
     if (separator_ == '\t') csv_set_space_func(&parser_->p, onlySpace);
     rowStart_ = lineNo_ + 1;
@@ -146,21 +148,25 @@ bool CsvReader::fill() {
 
 // The next physical line with its line end (LF, CR LF or a lone CR).
 bool CsvReader::readLine(std::string& line) {
+    std::size_t from = pos_;  // the bytes before `from` hold no line end
     for (;;) {
-        std::size_t i = buffer_.find_first_of("\r\n", pos_);
+        std::size_t i = buffer_.find_first_of("\r\n", from);
         if (i != std::string::npos && (buffer_[i] == '\n' || i + 1 < buffer_.size() || sourceDone_)) {
             std::size_t end = (buffer_[i] == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n') ? i + 2 : i + 1;
+            if (end - pos_ > maxLineBytes) throw InputError{lineNo_ + 1, 0, "line longer than 1 MiB"};
             line.assign(buffer_, pos_, end - pos_);
             pos_ = end;
             return true;
         }
         if (buffer_.size() - pos_ > maxLineBytes) throw InputError{lineNo_ + 1, 0, "line longer than 1 MiB"};
+        std::size_t scanned = (i == std::string::npos ? buffer_.size() : i) - pos_;
         if (!fill()) {
             if (pos_ >= buffer_.size()) return false;
             line.assign(buffer_, pos_, std::string::npos);
             pos_ = buffer_.size();
             return true;
         }
+        from = pos_ + scanned;
     }
 }
 
