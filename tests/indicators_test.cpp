@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace sevranto {
 namespace {
@@ -168,6 +169,34 @@ TEST(Indicators, ZeroDivisorsGiveNoValueAndNeverTrap) {
     EXPECT_EQ(ind::storableMarketRoePe(ind::marketRoePe(h)), 0.0f);
     h.marketPe = 10;
     EXPECT_EQ(ind::storableMarketRoePe(ind::marketRoePe(h)), 1.5f);
+}
+
+TEST(Indicators, SignalsAtTheirBoundaries) {
+    using S = ind::Signal;
+    struct Case {
+        float buyValue;
+        S sig1;
+    };
+    for (const Case& c : std::vector<Case>{{2, S::Buy}, {1.9999999f, S::Sell}, {-1, S::Sell}, {INFINITY, S::None},
+                                           {NAN, S::None}})
+        EXPECT_EQ(ind::buyValueSignal(c.buyValue), c.sig1) << c.buyValue;
+    struct RoePeCase {
+        float roePe, market;
+        S sig2;
+    };
+    const std::vector<RoePeCase> cases = {
+        {75, 100, S::Sell},   {75.00001f, 100, S::Wait}, {175, 100, S::Buy}, {174.99998f, 100, S::Wait},
+        {0, 0, S::Sell},      {0.1f, 0, S::Buy},  // SELL is tested first
+        {NAN, 100, S::None},  {1, INFINITY, S::None},
+    };
+    for (const RoePeCase& c : cases) EXPECT_EQ(ind::roePeSignal(c.roePe, c.market), c.sig2) << c.roePe << " " << c.market;
+}
+
+TEST(Indicators, NetResultSubtractsTheRoundTripCommission) {
+    StockRecord s = holding(100, 20, 25);
+    EXPECT_EQ(ind::netResult(s), 500.0f - 92.0f);
+    s = holding(0, 20, 25);
+    EXPECT_EQ(ind::netResult(s), -56.0f);
 }
 
 }  // namespace
