@@ -2,7 +2,11 @@
 # make test  installs what is missing, builds, and runs every test
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test install bootstrap clean screenshots
+# make install  installs under PREFIX (default /usr/local), staged under DESTDIR
+# make package  builds the Debian package build/sevranto_VERSION_ARCH.deb
+PREFIX ?= /usr/local
+
+.PHONY: all build run test install package bootstrap clean screenshots
 
 all: build
 
@@ -23,7 +27,10 @@ test: bootstrap
 	ctest --test-dir build-test -j $(JOBS) --output-on-failure
 
 install: build
-	cmake --install build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip
+
+package: build
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-test
