@@ -1,6 +1,8 @@
 // Writing an output file crash-safely: a temporary file in the same folder,
 // synced, renamed over the target, then the folder synced. A failed write
-// leaves neither the temporary nor a changed target.
+// leaves neither the temporary nor a changed target; the bytes are written
+// to a file without a name where the file system allows, so that even a run
+// killed while writing leaves nothing behind.
 #pragma once
 
 #include <string>
