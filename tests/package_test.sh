@@ -16,13 +16,13 @@ deb=$(ls "$work"/out/sevranto_*.deb)
 paths=$(dpkg-deb -c "$deb" | awk '{print $6}')
 outside=$(printf '%s\n' "$paths" | grep -v '^\./usr/' | grep -v '^\./$' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
-for f in bin/sevranto bin/sevranto-replay bin/sevranto-csv share/man/man1/sevranto.1 \
-         share/man/man1/sevranto-replay.1 share/man/man1/sevranto-csv.1 \
+for f in bin/sevranto bin/sevranto-replay bin/sevranto-csv bin/sevranto-print share/man/man1/sevranto.1 \
+         share/man/man1/sevranto-replay.1 share/man/man1/sevranto-csv.1 share/man/man1/sevranto-print.1 \
          share/sevranto/examples/SEVRANTO.POR share/sevranto/examples/TODAY.NEW share/sevranto/examples/SEVRANTO.ADD; do
   printf '%s\n' "$paths" | grep -qx "./usr/$f" || fail "missing /usr/$f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libncursesw6 libcsv3; do
+for lib in libncursesw6 libcsv3 libcairo2 libfontconfig1; do
   [[ ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
 done
 
