@@ -8,6 +8,7 @@
 #include "app/headless.h"
 #include "csv/csv_reader.h"
 #include "csv/export.h"
+#include "fixtures.h"
 #include "model/indicators.h"
 #include "model/number_text.h"
 #include "platform/disk.h"
@@ -17,25 +18,7 @@
 namespace sevranto::csv {
 namespace {
 
-// As the printout's tests build them: 100 shares bought at 20, ten equal
-// weekly closes, four volumes of 100 and 100 today.
-StockRecord makeStock(std::string ticker, float cur, float lastPrice, float eps, float book, float sales,
-                      float weekClose) {
-    StockRecord s;
-    s.ticker = std::move(ticker);
-    s.buyPrice = 20;
-    s.curPrice = cur;
-    s.numShares = 100;
-    s.timeliness = 3;
-    s.earnPerShare = eps;
-    s.bookValPerShare = book;
-    s.salesPerShare = sales;
-    s.lastPrices[4] = lastPrice;
-    for (int i = 1; i <= 10; ++i) s.weekCloses[i] = weekClose;
-    for (int i = 1; i <= 4; ++i) s.lastVolumes[i] = 100;
-    s.todayVolume = 100;
-    return s;
-}
+using fixtures::makeStock;
 
 // The export's rows, by column name, read back with the tool's CSV reader.
 std::vector<std::map<std::string, std::string>> exportedRows(const ProgramState& state) {

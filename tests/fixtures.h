@@ -1,6 +1,9 @@
 // Stocks shared by the tests of the stock screen and the reports.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "model/portfolio.h"
 
 namespace sevranto::fixtures {
@@ -28,6 +31,26 @@ inline StockRecord acme() {
     }
     s.todayVolume = 500;
     for (int i = 1; i <= 10; ++i) s.weekCloses[i] = static_cast<float>(15 + i);
+    return s;
+}
+
+// The printout's plain stock: 100 shares bought at 20, timeliness 3, no
+// dividend, four volumes of 100 and 100 today, ten equal weekly closes.
+inline StockRecord makeStock(std::string ticker, float cur, float lastPrice, float eps, float book, float sales,
+                             float weekClose) {
+    StockRecord s;
+    s.ticker = std::move(ticker);
+    s.buyPrice = 20;
+    s.curPrice = cur;
+    s.numShares = 100;
+    s.timeliness = 3;
+    s.earnPerShare = eps;
+    s.bookValPerShare = book;
+    s.salesPerShare = sales;
+    s.lastPrices[4] = lastPrice;
+    for (int i = 1; i <= 10; ++i) s.weekCloses[i] = weekClose;
+    for (int i = 1; i <= 4; ++i) s.lastVolumes[i] = 100;
+    s.todayVolume = 100;
     return s;
 }
 

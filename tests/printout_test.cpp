@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/headless.h"
+#include "fixtures.h"
 #include "model/failure.h"
 #include "model/indicators.h"
 #include "platform/disk.h"
@@ -23,25 +24,7 @@ const std::string up = "\xAF";
 const std::string down = "\xA4";
 const std::string crlf = "\r\n";
 
-// 100 shares bought at 20, timeliness 3, no dividend, four volumes of 100 and
-// 100 today, ten equal weekly closes.
-StockRecord makeStock(std::string ticker, float cur, float lastPrice, float eps, float book, float sales,
-                      float weekClose) {
-    StockRecord s;
-    s.ticker = std::move(ticker);
-    s.buyPrice = 20;
-    s.curPrice = cur;
-    s.numShares = 100;
-    s.timeliness = 3;
-    s.earnPerShare = eps;
-    s.bookValPerShare = book;
-    s.salesPerShare = sales;
-    s.lastPrices[4] = lastPrice;
-    for (int i = 1; i <= 10; ++i) s.weekCloses[i] = weekClose;
-    for (int i = 1; i <= 4; ++i) s.lastVolumes[i] = 100;
-    s.todayVolume = 100;
-    return s;
-}
+using fixtures::makeStock;
 
 struct PrintoutTest : ::testing::Test {
     MemoryDisk disk;
