@@ -22,7 +22,7 @@ for f in bin/sevranto bin/sevranto-replay bin/sevranto-csv bin/sevranto-print sh
   printf '%s\n' "$paths" | grep -qx "./usr/$f" || fail "missing /usr/$f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libncursesw6 libcsv3 libcairo2 libfontconfig1; do
+for lib in libncursesw6 libcsv3 libcairo2 libfontconfig1 fonts-dejavu-core; do
   [[ ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
 done
 
@@ -36,4 +36,6 @@ done
 csv_version=$("$work/root/usr/bin/sevranto-csv" --version)
 [ "$csv_version" = "sevranto-csv ${version#sevranto }" ] || fail "sevranto-csv --version: $csv_version"
 ! readelf -S "$work/root/usr/bin/sevranto-csv" | grep -q '\.symtab' || fail "sevranto-csv is not stripped"
+print_version=$("$work/root/usr/bin/sevranto-print" --version)
+[ "$print_version" = "sevranto-print ${version#sevranto }" ] || fail "sevranto-print --version: $print_version"
 echo "package: $(basename "$deb"), $(printf '%s\n' "$paths" | grep -c -v '/$') files"
