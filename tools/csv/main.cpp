@@ -5,7 +5,7 @@
 //   sevranto-csv add [-o NAME] POSITIONS.csv
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -13,10 +13,10 @@
 #include "csv/csv_reader.h"
 #include "csv/errors.h"
 #include "csv/export.h"
-#include "csv/output_file.h"
 #include "csv/portfolio_files.h"
 #include "csv/quotes.h"
 #include "model/failure.h"
+#include "platform/output_file.h"
 #include "storage/file_names.h"
 
 using namespace sevranto;
@@ -46,6 +46,21 @@ std::string joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
     return out;
+}
+
+// Writes `body` crash-safe to `path`, or to standard output for "-".
+void writeOutput(const std::string& path, std::string_view body) {
+    OutputFile file;
+    const OutputOptions dash{.standardOutputAsDash = true, .notThis = {}};
+    if (file.open(path, dash) && file.write(body.data(), body.size()) && file.commit()) return;
+    const OutputFault& fault = file.fault();
+    if (file.toStandardOutput()) throw ToolError{"standard output: write error"};
+    switch (fault.step) {
+        case OutputFault::Step::badName: throw ToolError{path + ": not a file name"};
+        case OutputFault::Step::notRegular: throw ToolError{path + ": not a regular file"};
+        case OutputFault::Step::syncFolder: throw ToolError{file.folder() + ": " + std::strerror(fault.error)};
+        default: throw ToolError{path + ": " + std::strerror(fault.error)};
+    }
 }
 
 // A base name of 1 to 8 characters, no point, as the program takes it.
@@ -78,7 +93,7 @@ int runQuotes(const Options& o) {
     }
     for (const std::string& t : day.keptFlat) warn(t + ": no quote; its price and volume are kept");
     std::string name = outputName(folder, out, "NEW");
-    replaceFileSafely(name, day.text);
+    writeOutput(name, day.text);
     std::cout << name << ": " << day.records << " stocks. In sevranto: N, then " << out << "\n";
     return 0;
 }
@@ -90,12 +105,7 @@ int runExport(const Options& o) {
     ReadOnlyFolder folder(".");
     SavedPortfolio saved = readSavedPortfolio(folder, base);
     std::string text = exportFile(saved.stocks, saved.count, saved.header);
-    if (o.output.empty() || o.output == "-") {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-            throw ToolError{"standard output: write error"};
-    } else {
-        replaceFileSafely(o.output, text);
-    }
+    writeOutput(o.output.empty() ? "-" : o.output, text);
     return 0;
 }
 
@@ -106,7 +116,7 @@ int runAdd(const Options& o) {
     CsvReader positions(source);
     ExtraStocks extra = extraStocks(positions);
     std::string name = outputName(folder, out, "ADD");
-    replaceFileSafely(name, extra.text);
+    writeOutput(name, extra.text);
     std::cout << name << ": " << extra.records << (extra.records == 1 ? " stock" : " stocks") << " written.\n"
               << "In sevranto: X, the file name " << out << ", then " << extra.records
               << " at \"Number/stocks (0 Aborts): \".\n"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "output_file.h"
 #include "page_model.h"
 #include "pdf_printout.h"
+#include "platform/output_file.h"
 
 using namespace sevranto::print;
 
@@ -116,6 +116,22 @@ int fail(const std::string& message) {
     return 1;
 }
 
+std::string faultMessage(const sevranto::OutputFile& output, const std::string& path) {
+    using Step = sevranto::OutputFault::Step;
+    const sevranto::OutputFault& fault = output.fault();
+    const std::string reason = std::strerror(fault.error);
+    switch (fault.step) {
+        case Step::badName:
+        case Step::notRegular: return path + ": not a regular file";
+        case Step::refused: return path + ": is the printer file itself";
+        case Step::create: return "cannot create " + path + ": " + reason;
+        case Step::write: return "cannot write " + path + ": " + reason;
+        case Step::replace: return "cannot replace " + path + ": " + reason;
+        case Step::syncFolder: return "cannot sync " + output.folder() + ": " + reason;
+    }
+    return path + ": " + reason;
+}
+
 // Reads up to a buffer's worth; -1 with errno on failure, 0 at the end.
 ssize_t readSome(int fd, std::vector<char>& buffer) {
     for (;;) {
@@ -151,10 +167,11 @@ int main(int argc, char** argv) {
     if (n < 0) return fail("cannot read " + in + ": " + std::strerror(errno));
     if (n == 0) return fail(in + " is empty: there is nothing to print");
 
-    OutputFile output;
+    sevranto::OutputFile output;
     FontLibraries fonts;
     std::string error;
-    if (!output.open(options.output, st.st_dev, st.st_ino, error)) return fail(error);
+    const sevranto::OutputOptions outputOptions{true, sevranto::FileIdentity{st.st_dev, st.st_ino}};
+    if (!output.open(options.output, outputOptions)) return fail(faultMessage(output, options.output));
     auto printout = PdfPrintout::start(
         options.look, in, [&output](const unsigned char* data, std::size_t size) { return output.write(data, size); },
         error);
@@ -163,13 +180,13 @@ int main(int argc, char** argv) {
     Paper paper([&printout](const Page& page) { printout->draw(page); });
     while (n > 0) {
         paper.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-        if (!output.writeError().empty()) return fail(output.writeError());
+        if (output.failed()) return fail(faultMessage(output, options.output));
         n = readSome(input.fd, buffer);
     }
     if (n < 0) return fail("cannot read " + in + ": " + std::strerror(errno));
     paper.finish();
     if (!printout->finish(error))
-        return fail(output.writeError().empty() ? options.output + ": " + error : output.writeError());
-    if (!output.commit(error)) return fail(error);
+        return fail(output.failed() ? faultMessage(output, options.output) : options.output + ": " + error);
+    if (!output.commit()) return fail(faultMessage(output, options.output));
     return 0;
 }

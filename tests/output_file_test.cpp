@@ -1,0 +1,225 @@
+#include "platform/output_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace sevranto {
+namespace {
+
+namespace fs = std::filesystem;
+using Step = OutputFault::Step;
+
+struct Folder {
+    Folder() {
+        std::string tmpl = (fs::temp_directory_path() / "sevranto-output-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+        path = tmpl;
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+    // Every entry, hidden ones included.
+    std::set<std::string> names() const {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(path)) out.insert(e.path().filename().string());
+        return out;
+    }
+    std::string path;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void put(const std::string& path, const std::string& body) { std::ofstream(path, std::ios::binary) << body; }
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Fails the chosen calls with the chosen errno; a folder's sync apart from a file's.
+struct InjectedCalls : FileSystemCalls {
+    bool noUnnamedFiles = false;
+    int writeError = 0, fileSyncError = 0, renameError = 0, folderSyncError = 0;
+
+    static int failWith(int error) {
+        errno = error;
+        return -1;
+    }
+    int open(const std::string& p, int flags, mode_t mode) override {
+        if (noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) return failWith(EOPNOTSUPP);
+        return FileSystemCalls::open(p, flags, mode);
+    }
+    ssize_t write(int fd, const char* data, std::size_t size) override {
+        // Short writes, so that the rest of a buffer is written again.
+        return writeError ? failWith(writeError) : FileSystemCalls::write(fd, data, std::min<std::size_t>(size, 5));
+    }
+    int fsync(int fd) override {
+        struct stat st {};
+        ::fstat(fd, &st);
+        const int error = S_ISDIR(st.st_mode) ? folderSyncError : fileSyncError;
+        return error ? failWith(error) : FileSystemCalls::fsync(fd);
+    }
+    int rename(const std::string& a, const std::string& b) override {
+        return renameError ? failWith(renameError) : FileSystemCalls::rename(a, b);
+    }
+};
+
+bool writeWhole(OutputFile& file, const std::string& path, const std::string& body, const OutputOptions& o = {}) {
+    return file.open(path, o) && file.write(body.data(), body.size() / 2) &&
+           file.write(body.data() + body.size() / 2, body.size() - body.size() / 2) && file.commit();
+}
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { oldMask = ::umask(022); }
+    void TearDown() override { ::umask(oldMask); }
+    mode_t oldMask = 0;
+    Folder dir;
+};
+
+TEST_F(OutputFileTest, WritesANewFileOrReplacesOneKeepingItsMode) {
+    struct Case {
+        bool noUnnamedFiles;
+        mode_t existingMode;  // 0: no file there yet
+        mode_t expectMode;
+    };
+    const Case cases[] = {
+        {false, 0, 0644}, {true, 0, 0644}, {false, 0640, 0640}, {true, 0600, 0600}, {false, 0777, 0777},
+    };
+    for (const Case& c : cases) {
+        const std::string target = dir / "OUT.NEW";
+        fs::remove(target);
+        if (c.existingMode) {
+            put(target, "old");
+            ::chmod(target.c_str(), c.existingMode);
+        }
+        InjectedCalls calls;
+        calls.noUnnamedFiles = c.noUnnamedFiles;
+        OutputFile file(calls);
+        const std::string body(70000, 'x');
+        EXPECT_TRUE(writeWhole(file, target, body)) << int(file.fault().step) << " " << file.fault().error;
+        EXPECT_EQ(slurp(target), body);
+        EXPECT_EQ(modeOf(target), c.expectMode) << std::oct << c.existingMode;
+        EXPECT_EQ(dir.names(), std::set<std::string>{"OUT.NEW"}) << "no temporary is left";
+    }
+}
+
+TEST_F(OutputFileTest, RefusesATargetThatIsNotAPlainFileOrIsTheOneNamed) {
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    put(dir / "input", "keep");
+    put(dir / "other", "keep");
+    struct stat input {};
+    ASSERT_EQ(::stat((dir / "input").c_str(), &input), 0);
+    const OutputOptions notInput{false, FileIdentity{input.st_dev, input.st_ino}};
+    struct Case {
+        std::string path;
+        Step step;
+    };
+    const Case cases[] = {
+        {dir / "folder", Step::notRegular}, {dir / "fifo", Step::notRegular}, {dir / "input", Step::refused},
+        {dir / "folder/", Step::badName},   {dir / "..", Step::badName},
+    };
+    const auto before = dir.names();
+    for (const Case& c : cases) {
+        OutputFile file;
+        EXPECT_FALSE(file.open(c.path, notInput)) << c.path;
+        EXPECT_TRUE(file.failed());
+        EXPECT_EQ(file.fault().step, c.step) << c.path;
+        EXPECT_FALSE(file.write("x", 1));
+        EXPECT_FALSE(file.commit());
+    }
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(slurp(dir / "input"), "keep");
+    OutputFile other;
+    EXPECT_TRUE(writeWhole(other, dir / "other", "new", notInput)) << "only the named file is refused";
+}
+
+TEST_F(OutputFileTest, AFailureLeavesTheOldFileAndNoTemporary) {
+    struct Case {
+        bool noUnnamedFiles;
+        int InjectedCalls::*call;
+        int error;
+        Step step;
+    };
+    const Case cases[] = {
+        {false, &InjectedCalls::writeError, ENOSPC, Step::write},
+        {true, &InjectedCalls::writeError, EIO, Step::write},
+        {false, &InjectedCalls::fileSyncError, EIO, Step::write},
+        {true, &InjectedCalls::fileSyncError, EDQUOT, Step::write},
+        {false, &InjectedCalls::renameError, EROFS, Step::replace},
+        {true, &InjectedCalls::renameError, EXDEV, Step::replace},
+    };
+    put(dir / "OUT.NEW", "old");
+    for (const Case& c : cases) {
+        InjectedCalls calls;
+        calls.noUnnamedFiles = c.noUnnamedFiles;
+        calls.*c.call = c.error;
+        OutputFile file(calls);
+        EXPECT_FALSE(writeWhole(file, dir / "OUT.NEW", "new body"));
+        EXPECT_EQ(file.fault().step, c.step);
+        EXPECT_EQ(file.fault().error, c.error);
+        EXPECT_EQ(slurp(dir / "OUT.NEW"), "old");
+        EXPECT_EQ(dir.names(), std::set<std::string>{"OUT.NEW"});
+    }
+    {
+        OutputFile abandoned;
+        ASSERT_TRUE(abandoned.open(dir / "OUT.NEW"));
+        ASSERT_TRUE(abandoned.write("new", 3));
+    }
+    EXPECT_EQ(slurp(dir / "OUT.NEW"), "old") << "a file never committed";
+    EXPECT_EQ(dir.names(), std::set<std::string>{"OUT.NEW"});
+}
+
+TEST_F(OutputFileTest, AFolderThatCannotBeSyncedIsToleratedOnlyForEinval) {
+    struct Case {
+        int error;
+        bool committed;
+    };
+    for (const Case c : {Case{EINVAL, true}, Case{EIO, false}}) {
+        InjectedCalls calls;
+        calls.folderSyncError = c.error;
+        OutputFile file(calls);
+        EXPECT_EQ(writeWhole(file, dir / "OUT.NEW", "body"), c.committed) << c.error;
+        if (!c.committed) {
+            EXPECT_EQ(file.fault().step, Step::syncFolder);
+            EXPECT_EQ(file.fault().error, c.error);
+            EXPECT_EQ(file.folder(), dir.path);
+        }
+        EXPECT_EQ(slurp(dir / "OUT.NEW"), "body") << "the rename stands";
+        EXPECT_EQ(dir.names(), std::set<std::string>{"OUT.NEW"});
+    }
+}
+
+TEST_F(OutputFileTest, ARunKilledWhileWritingLeavesNothing) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OutputFile file;
+        if (!file.open(dir / "OUT.NEW") || !file.write("half", 4)) ::_exit(3);
+        ::raise(SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(dir.names().empty());
+}
+
+}  // namespace
+}  // namespace sevranto
