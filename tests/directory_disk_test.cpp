@@ -19,6 +19,7 @@
 #include "model/failure.h"
 #include "platform/directory_disk.h"
 #include "storage/file_format.h"
+#include "temp_folder.h"
 
 namespace sevranto {
 namespace {
@@ -26,34 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 using FileSet = std::vector<std::pair<std::string, std::string>>;
 
-struct TempDir {
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "sevranto-disk-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-        path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string path;
-};
-
-// Every entry of the directory, the writer's hidden ones included.
-std::set<std::string> rawNames(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void put(const std::string& path, const std::string& body) { std::ofstream(path, std::ios::binary) << body; }
+using TempDir = testing::TempFolder;
+using testing::put;
+using testing::rawNames;
+using testing::slurp;
 
 const FileSet oldSet = {{"P.POR", "old por\r\n\x1a"}, {"P.NUM", "old num\r\n\x1a"}, {"P.MKT", "old mkt\r\n\x1a"}};
 const FileSet newSet = {{"P.POR", std::string(5000, 'p')}, {"P.NUM", "new num"}, {"P.MKT", std::string(3000, 'm')}};

@@ -7,9 +7,9 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
+
+#include "temp_folder.h"
 
 namespace sevranto {
 namespace {
@@ -17,34 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using Step = OutputFault::Step;
 
-struct Folder {
-    Folder() {
-        std::string tmpl = (fs::temp_directory_path() / "sevranto-output-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-        path = tmpl;
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-    // Every entry, hidden ones included.
-    std::set<std::string> names() const {
-        std::set<std::string> out;
-        for (const auto& e : fs::directory_iterator(path)) out.insert(e.path().filename().string());
-        return out;
-    }
-    std::string path;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void put(const std::string& path, const std::string& body) { std::ofstream(path, std::ios::binary) << body; }
+using testing::put;
+using testing::rawNames;
+using testing::slurp;
 
 mode_t modeOf(const std::string& path) {
     struct stat st {};
@@ -89,7 +64,7 @@ protected:
     void SetUp() override { oldMask = ::umask(022); }
     void TearDown() override { ::umask(oldMask); }
     mode_t oldMask = 0;
-    Folder dir;
+    testing::TempFolder dir;
 };
 
 TEST_F(OutputFileTest, WritesANewFileOrReplacesOneKeepingItsMode) {
@@ -102,7 +77,7 @@ TEST_F(OutputFileTest, WritesANewFileOrReplacesOneKeepingItsMode) {
         {false, 0, 0644}, {true, 0, 0644}, {false, 0640, 0640}, {true, 0600, 0600}, {false, 0777, 0777},
     };
     for (const Case& c : cases) {
-        const std::string target = dir / "OUT.NEW";
+        const std::string target = dir.file("OUT.NEW");
         fs::remove(target);
         if (c.existingMode) {
             put(target, "old");
@@ -115,27 +90,28 @@ TEST_F(OutputFileTest, WritesANewFileOrReplacesOneKeepingItsMode) {
         EXPECT_TRUE(writeWhole(file, target, body)) << int(file.fault().step) << " " << file.fault().error;
         EXPECT_EQ(slurp(target), body);
         EXPECT_EQ(modeOf(target), c.expectMode) << std::oct << c.existingMode;
-        EXPECT_EQ(dir.names(), std::set<std::string>{"OUT.NEW"}) << "no temporary is left";
+        EXPECT_EQ(rawNames(dir.path), std::set<std::string>{"OUT.NEW"}) << "no temporary is left";
     }
 }
 
 TEST_F(OutputFileTest, RefusesATargetThatIsNotAPlainFileOrIsTheOneNamed) {
-    fs::create_directory(dir / "folder");
-    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-    put(dir / "input", "keep");
-    put(dir / "other", "keep");
+    fs::create_directory(dir.file("folder"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    put(dir.file("input"), "keep");
+    put(dir.file("other"), "keep");
     struct stat input {};
-    ASSERT_EQ(::stat((dir / "input").c_str(), &input), 0);
+    ASSERT_EQ(::stat(dir.file("input").c_str(), &input), 0);
     const OutputOptions notInput{false, FileIdentity{input.st_dev, input.st_ino}};
     struct Case {
         std::string path;
         Step step;
     };
     const Case cases[] = {
-        {dir / "folder", Step::notRegular}, {dir / "fifo", Step::notRegular}, {dir / "input", Step::refused},
-        {dir / "folder/", Step::badName},   {dir / "..", Step::badName},
+        {dir.file("folder"), Step::notRegular}, {dir.file("fifo"), Step::notRegular},
+        {dir.file("input"), Step::refused},     {dir.file("folder/"), Step::badName},
+        {dir.file(".."), Step::badName},
     };
-    const auto before = dir.names();
+    const auto before = rawNames(dir.path);
     for (const Case& c : cases) {
         OutputFile file;
         EXPECT_FALSE(file.open(c.path, notInput)) << c.path;
@@ -144,10 +120,10 @@ TEST_F(OutputFileTest, RefusesATargetThatIsNotAPlainFileOrIsTheOneNamed) {
         EXPECT_FALSE(file.write("x", 1));
         EXPECT_FALSE(file.commit());
     }
-    EXPECT_EQ(dir.names(), before);
-    EXPECT_EQ(slurp(dir / "input"), "keep");
+    EXPECT_EQ(rawNames(dir.path), before);
+    EXPECT_EQ(slurp(dir.file("input")), "keep");
     OutputFile other;
-    EXPECT_TRUE(writeWhole(other, dir / "other", "new", notInput)) << "only the named file is refused";
+    EXPECT_TRUE(writeWhole(other, dir.file("other"), "new", notInput)) << "only the named file is refused";
 }
 
 TEST_F(OutputFileTest, AFailureLeavesTheOldFileAndNoTemporary) {
@@ -165,25 +141,25 @@ TEST_F(OutputFileTest, AFailureLeavesTheOldFileAndNoTemporary) {
         {false, &InjectedCalls::renameError, EROFS, Step::replace},
         {true, &InjectedCalls::renameError, EXDEV, Step::replace},
     };
-    put(dir / "OUT.NEW", "old");
+    put(dir.file("OUT.NEW"), "old");
     for (const Case& c : cases) {
         InjectedCalls calls;
         calls.noUnnamedFiles = c.noUnnamedFiles;
         calls.*c.call = c.error;
         OutputFile file(calls);
-        EXPECT_FALSE(writeWhole(file, dir / "OUT.NEW", "new body"));
+        EXPECT_FALSE(writeWhole(file, dir.file("OUT.NEW"), "new body"));
         EXPECT_EQ(file.fault().step, c.step);
         EXPECT_EQ(file.fault().error, c.error);
-        EXPECT_EQ(slurp(dir / "OUT.NEW"), "old");
-        EXPECT_EQ(dir.names(), std::set<std::string>{"OUT.NEW"});
+        EXPECT_EQ(slurp(dir.file("OUT.NEW")), "old");
+        EXPECT_EQ(rawNames(dir.path), std::set<std::string>{"OUT.NEW"});
     }
     {
         OutputFile abandoned;
-        ASSERT_TRUE(abandoned.open(dir / "OUT.NEW"));
+        ASSERT_TRUE(abandoned.open(dir.file("OUT.NEW")));
         ASSERT_TRUE(abandoned.write("new", 3));
     }
-    EXPECT_EQ(slurp(dir / "OUT.NEW"), "old") << "a file never committed";
-    EXPECT_EQ(dir.names(), std::set<std::string>{"OUT.NEW"});
+    EXPECT_EQ(slurp(dir.file("OUT.NEW")), "old") << "a file never committed";
+    EXPECT_EQ(rawNames(dir.path), std::set<std::string>{"OUT.NEW"});
 }
 
 TEST_F(OutputFileTest, AFolderThatCannotBeSyncedIsToleratedOnlyForEinval) {
@@ -195,14 +171,14 @@ TEST_F(OutputFileTest, AFolderThatCannotBeSyncedIsToleratedOnlyForEinval) {
         InjectedCalls calls;
         calls.folderSyncError = c.error;
         OutputFile file(calls);
-        EXPECT_EQ(writeWhole(file, dir / "OUT.NEW", "body"), c.committed) << c.error;
+        EXPECT_EQ(writeWhole(file, dir.file("OUT.NEW"), "body"), c.committed) << c.error;
         if (!c.committed) {
             EXPECT_EQ(file.fault().step, Step::syncFolder);
             EXPECT_EQ(file.fault().error, c.error);
             EXPECT_EQ(file.folder(), dir.path);
         }
-        EXPECT_EQ(slurp(dir / "OUT.NEW"), "body") << "the rename stands";
-        EXPECT_EQ(dir.names(), std::set<std::string>{"OUT.NEW"});
+        EXPECT_EQ(slurp(dir.file("OUT.NEW")), "body") << "the rename stands";
+        EXPECT_EQ(rawNames(dir.path), std::set<std::string>{"OUT.NEW"});
     }
 }
 
@@ -211,14 +187,14 @@ TEST_F(OutputFileTest, ARunKilledWhileWritingLeavesNothing) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         OutputFile file;
-        if (!file.open(dir / "OUT.NEW") || !file.write("half", 4)) ::_exit(3);
+        if (!file.open(dir.file("OUT.NEW")) || !file.write("half", 4)) ::_exit(3);
         ::raise(SIGKILL);
         ::_exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status));
-    EXPECT_TRUE(dir.names().empty());
+    EXPECT_TRUE(rawNames(dir.path).empty());
 }
 
 }  // namespace
