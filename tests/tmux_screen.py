@@ -12,6 +12,14 @@ sevranto-replay --screen dump.
       rows and columns count from 1.
   tmux_screen.py expect CAPTURE ROW COL TEXT FG BG
       checks that TEXT stands at ROW, COL in colours FG on BG.
+  tmux_screen.py same CAPTURE CAPTURE [--ignore ROW:FIRST-LAST ...]
+      compares two captures cell by cell (character and SGR state) and the
+      cursor.
+  tmux_screen.py mono CAPTURE DUMP [--ignore ROW:FIRST-LAST ...]
+      compares the characters and, for a terminal without colours, the
+      attributes the dump's colours must become: a non-black background
+      reverse, a bright foreground bold, a coloured foreground on black
+      underlined (blanks excepted).
 """
 import re
 import subprocess
@@ -41,11 +49,15 @@ def apply_sgr(params, state):
     while i < len(codes):
         c = codes[i]
         if c == 0:
-            state.update(fg="d", bg="d", reverse=False, bold=False)
+            state.update(fg="d", bg="d", reverse=False, bold=False, underline=False)
         elif c == 1:
             state["bold"] = True
         elif c == 22:
             state["bold"] = False
+        elif c == 4:
+            state["underline"] = True
+        elif c == 24:
+            state["underline"] = False
         elif c == 7:
             state["reverse"] = True
         elif c == 27:
@@ -82,9 +94,9 @@ def cell_colours(state):
     return fg, bg
 
 
-def parse_capture(text):
-    """capture-pane -p -e -N output to a list of rows of (char, fg, bg)."""
-    state = {"fg": "d", "bg": "d", "reverse": False, "bold": False}
+def capture_cells(text):
+    """capture-pane -p -e -N output to a list of rows of (char, SGR state)."""
+    state = {"fg": "d", "bg": "d", "reverse": False, "bold": False, "underline": False}
     rows = []
     for line in text.split("\n")[:ROWS]:
         cells = []
@@ -99,16 +111,20 @@ def parse_capture(text):
             if m:
                 pos = m.end()
                 continue
-            fg, bg = cell_colours(state)
-            cells.append((line[pos], fg, bg))
+            cells.append((line[pos], dict(state)))
             pos += 1
-        fg, bg = cell_colours(state)
         while len(cells) < COLS:
-            cells.append((" ", fg, bg))
+            cells.append((" ", dict(state)))
         rows.append(cells[:COLS])
+    blank = {"fg": "d", "bg": "d", "reverse": False, "bold": False, "underline": False}
     while len(rows) < ROWS:
-        rows.append([(" ", "d", "d")] * COLS)
+        rows.append([(" ", dict(blank))] * COLS)
     return rows
+
+
+def parse_capture(text):
+    """capture-pane -p -e -N output to a list of rows of (char, fg, bg)."""
+    return [[(ch, *cell_colours(state)) for ch, state in row] for row in capture_cells(text)]
 
 
 def parse_dump(text):
@@ -168,28 +184,80 @@ def settle(socket, target, out, until=None, gone=None, timeout=20.0, interval=0.
     return 0
 
 
-def read_capture(path):
+def read_capture(path, parse=parse_capture):
     with open(path, encoding="utf-8") as f:
         text = f.read()
     body, _, tail = text.rpartition("#cursor ")
     y, x = tail.split()
-    return parse_capture(body), (int(y), int(x))
+    return parse(body), (int(y), int(x))
 
 
 def show(v):
     return "%x" % v if isinstance(v, int) else v
 
 
-def compare(capture_path, dump_path, ignores):
-    got, got_cursor = read_capture(capture_path)
-    with open(dump_path, encoding="utf-8") as f:
-        want, want_cursor = parse_dump(f.read())
+def ignored_cells(ignores):
     skip = set()
     for cell_range in ignores:
         row, cols = cell_range.split(":")
         first, last = cols.split("-")
         for c in range(int(first), int(last) + 1):
             skip.add((int(row), c))
+    return skip
+
+
+def report(faults):
+    for line in faults[:40]:
+        print(line)
+    if len(faults) > 40:
+        print("... %d differences in all" % len(faults))
+    return 1 if faults else 0
+
+
+def mono_attributes(ch, fg, bg):
+    return {"bold": fg >= 8, "reverse": bg != 0,
+            "underline": ch not in " \u00a0" and bg == 0 and 1 <= fg <= 6}
+
+
+def mono(capture_path, dump_path, ignores):
+    got, _ = read_capture(capture_path, capture_cells)
+    with open(dump_path, encoding="utf-8") as f:
+        want, _ = parse_dump(f.read())
+    skip = ignored_cells(ignores)
+    faults = []
+    for r in range(ROWS):
+        for c in range(COLS):
+            if (r + 1, c + 1) in skip:
+                continue
+            ch, state = got[r][c]
+            wch, fg, bg = want[r][c]
+            seen = {k: state[k] for k in ("bold", "reverse", "underline")}
+            expected = mono_attributes(wch, fg, bg)
+            if ch != wch or seen != expected or state["fg"] != "d" or state["bg"] != "d":
+                faults.append("row %d col %d: terminal %r %s, replay %r in %s/%s wants %s" % (
+                    r + 1, c + 1, ch, {**seen, "fg": state["fg"], "bg": state["bg"]}, wch,
+                    show(fg), show(bg), expected))
+    return report(faults)
+
+
+def same(first_path, second_path, ignores):
+    first, first_cursor = read_capture(first_path, capture_cells)
+    second, second_cursor = read_capture(second_path, capture_cells)
+    skip = ignored_cells(ignores)
+    faults = ["row %d col %d: %r %s, then %r %s" % (r + 1, c + 1, first[r][c][0], first[r][c][1],
+                                                    second[r][c][0], second[r][c][1])
+              for r in range(ROWS) for c in range(COLS)
+              if (r + 1, c + 1) not in skip and first[r][c] != second[r][c]]
+    if first_cursor != second_cursor:
+        faults.append("cursor: %s, then %s" % (first_cursor, second_cursor))
+    return report(faults)
+
+
+def compare(capture_path, dump_path, ignores):
+    got, got_cursor = read_capture(capture_path)
+    with open(dump_path, encoding="utf-8") as f:
+        want, want_cursor = parse_dump(f.read())
+    skip = ignored_cells(ignores)
     faults = []
     for r in range(ROWS):
         for c in range(COLS):
@@ -201,11 +269,7 @@ def compare(capture_path, dump_path, ignores):
                     want[r][c][0], show(want[r][c][1]), show(want[r][c][2])))
     if got_cursor != want_cursor:
         faults.append("cursor: terminal %s, replay %s" % (got_cursor, want_cursor))
-    for line in faults[:40]:
-        print(line)
-    if len(faults) > 40:
-        print("... %d differences in all" % len(faults))
-    return 1 if faults else 0
+    return report(faults)
 
 
 def expect(capture_path, row, col, text, fg, bg):
@@ -236,7 +300,7 @@ def main(argv):
                 raise SystemExit(__doc__)
             rest = rest[2:]
         return settle(argv[1], argv[2], argv[3], until, gone, timeout)
-    if len(argv) >= 3 and argv[0] == "compare":
+    if len(argv) >= 3 and argv[0] in ("compare", "mono", "same"):
         ignores = []
         rest = argv[3:]
         while rest:
@@ -244,7 +308,7 @@ def main(argv):
                 raise SystemExit(__doc__)
             ignores.append(rest[1])
             rest = rest[2:]
-        return compare(argv[1], argv[2], ignores)
+        return {"compare": compare, "mono": mono, "same": same}[argv[0]](argv[1], argv[2], ignores)
     if len(argv) == 7 and argv[0] == "expect":
         return expect(argv[1], int(argv[2]), int(argv[3]), argv[4], int(argv[5]), int(argv[6]))
     raise SystemExit(__doc__)

@@ -61,20 +61,29 @@ int main(int argc, char** argv) {
     LinePrinter printer(printerFile);
     DirectoryDisk disk(".");
     CursesTerminal terminal;
-    if (!terminal.start()) {
-        std::fprintf(stderr, "sevranto: cannot start the terminal\n");
+    if (auto refusal = terminal.start()) {
+        std::fprintf(stderr, "sevranto: %s\n", refusal->c_str());
         return 1;
     }
     Console con(terminal);
     Io io{con, printer, clock, disk};
     ProgramState state;
+    terminal.setWorkInMemory([&state] { return state.stockCount() > 0 || !state.portfolioName.empty(); });
     try {
         runProgram(state, io);
     } catch (const Break&) {
         terminal.stop();
         std::printf("*Break at address %s\n", reportLocation("*Break").c_str());
         return 1;
+    } catch (const SessionEnded& ended) {
+        terminal.stop();
+        if (!ended.lost) return 0;
+        std::fprintf(stderr, "sevranto: %s\n", ended.why.c_str());
+        return 1;
     }
+    // The screen as the program left it (cleared by Quit) is drawn before the
+    // terminal is given back.
+    con.show();
     terminal.stop();
     return 0;
 }

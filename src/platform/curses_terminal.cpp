@@ -1,9 +1,15 @@
 #include "platform/curses_terminal.h"
 
+#include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,106 +21,315 @@ namespace sevranto {
 
 namespace {
 
-// What a signal handler needs to put the terminal back: the saved terminal
-// modes and the bytes that reset the colours, show the cursor, take the keypad
-// out of application mode and leave the alternate screen.
-// Set in start() before the modes change; read only by the handlers.
-struct RestoreState {
-    termios modes{};
+// What the signal handlers reach, the one state of the program outside its
+// objects: a handler has no other way to it. Filled in start() before the
+// handlers are installed and emptied in stop() after they are removed.
+struct HandlerState {
+    int fd = -1;  // the terminal drawn on
+    termios shellModes{};
     bool haveModes = false;
+    // The bytes that reset the colours, show the cursor, take the keypad out
+    // of application mode and leave the alternate screen.
     char bytes[256] = {};
     std::size_t length = 0;
+    // The handlers of a stop, a continue and a resize only write a byte here;
+    // the key wait reads it and does the work outside the handler.
+    int wakeRead = -1;
+    int wakeWrite = -1;
 };
-RestoreState restoreState;
+HandlerState handlerState;
 
-void restoreFromSignal(int sig) {
-    if (restoreState.length > 0) {
-        ssize_t ignored = ::write(STDOUT_FILENO, restoreState.bytes, restoreState.length);
-        (void)ignored;
+// Every signal whose default ends the process; each is caught so that the
+// terminal is put back before the process dies of it.
+constexpr int fatalSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGABRT, SIGFPE,
+                                SIGSEGV, SIGBUS,  SIGPIPE, SIGALRM,   SIGTERM, SIGUSR1,
+                                SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS};
+// Signals passed on to the key wait.
+constexpr int passedSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::size_t fatalCount = sizeof fatalSignals / sizeof fatalSignals[0];
+constexpr std::size_t passedCount = sizeof passedSignals / sizeof passedSignals[0];
+
+void writeAll(int fd, const char* data, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, data, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        data += w;
+        n -= static_cast<std::size_t>(w);
     }
-    if (restoreState.haveModes) ::tcsetattr(STDIN_FILENO, TCSANOW, &restoreState.modes);
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
 }
 
-constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+void restoreAndDie(int sig) {
+    const HandlerState& s = handlerState;
+    if (s.length > 0) writeAll(s.fd, s.bytes, s.length);
+    if (s.haveModes) ::tcsetattr(s.fd, TCSANOW, &s.shellModes);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    ::raise(sig);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
 
+void passOn(int sig) {
+    int saved = errno;
+    char c = sig == SIGTSTP ? 's' : sig == SIGCONT ? 'c' : 'w';
+    if (handlerState.wakeWrite >= 0) {
+        ssize_t ignored = ::write(handlerState.wakeWrite, &c, 1);
+        (void)ignored;
+    }
+    errno = saved;
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigfillset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    ::sigaction(sig, &sa, nullptr);
+}
+
+// A capability with its padding marks ("$<5>") taken out.
 void appendCap(const char* name) {
     char* cap = tigetstr(const_cast<char*>(name));
     if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return;
-    std::size_t n = std::strlen(cap);
-    if (restoreState.length + n >= sizeof restoreState.bytes) return;
-    std::memcpy(restoreState.bytes + restoreState.length, cap, n);
-    restoreState.length += n;
+    HandlerState& s = handlerState;
+    for (const char* p = cap; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        if (s.length + 1 >= sizeof s.bytes) return;
+        s.bytes[s.length++] = *p;
+    }
 }
 
 // PC colour number (0-7) to the curses colour.
 constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+short cursesColour(int pc) {
+    return static_cast<short>(pc < 8 ? pcToCurses[pc] : pcToCurses[pc - 8] + 8);
+}
+
+bool usableCap(const char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1) && *cap != '\0'; }
+
+enum class TermCheck { Unknown, CannotPlaceCursor, Drawable };
+
+// Reads the terminfo entry of `term` without touching the terminal.
+TermCheck checkTerm(const char* term, int fd) {
+    TERMINAL* before = cur_term;
+    int err = 0;
+    if (setupterm(const_cast<char*>(term), fd, &err) != OK)
+        return err == 1 ? TermCheck::CannotPlaceCursor : TermCheck::Unknown;  // 1: a hardcopy terminal
+    bool drawable = tigetflag(const_cast<char*>("hc")) <= 0 && tigetflag(const_cast<char*>("gn")) <= 0 &&
+                    usableCap(tigetstr(const_cast<char*>("cup")));
+    TERMINAL* loaded = set_curterm(before);
+    if (loaded != nullptr && loaded != before) del_curterm(loaded);
+    return drawable ? TermCheck::Drawable : TermCheck::CannotPlaceCursor;
+}
+
+std::string suggestedTerm(int fd) {
+    const char* inTmux = std::getenv("TMUX");
+    const char* candidates[] = {inTmux != nullptr && *inTmux != '\0' ? "tmux-256color" : "xterm-256color",
+                                "xterm-256color", "xterm", "vt100"};
+    for (const char* c : candidates)
+        if (checkTerm(c, fd) == TermCheck::Drawable) return c;
+    return "xterm-256color";
+}
+
+using Steady = std::chrono::steady_clock;
+
+int msLeft(Steady::time_point deadline) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
 }  // namespace
 
-bool CursesTerminal::start() {
-    if (started_) return true;
+std::optional<std::string> terminalTypeProblem(const char* term) {
+    int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::optional<std::string> problem;
+    if (term == nullptr || *term == '\0') {
+        problem = "TERM is not set; set it to the type of this terminal, for example TERM=" + suggestedTerm(fd);
+    } else {
+        switch (checkTerm(term, fd)) {
+            case TermCheck::Unknown:
+                problem = std::string("TERM=") + term + " is not a terminal type this system knows; try TERM=" +
+                          suggestedTerm(fd);
+                break;
+            case TermCheck::CannotPlaceCursor:
+                problem = std::string("TERM=") + term + " cannot place the cursor; try TERM=" + suggestedTerm(fd);
+                break;
+            case TermCheck::Drawable: break;
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    return problem;
+}
+
+short colourPair(int fg, int bg) {
+    int index = fg * 8 + bg;
+    constexpr int normal = 7 * 8 + 0;
+    if (index == normal) return 0;
+    if (index == 0) return normal;
+    return static_cast<short>(index);
+}
+
+CellLook cellLook(Colour colour, bool blank, int colours, int pairs) {
+    CellLook look;
+    int fg = colour.fg, bg = colour.bg;
+    if (colours >= 16 && pairs >= 128) {
+        look.pair = colourPair(fg, bg);
+        return look;
+    }
+    if (colours >= 8 && pairs >= 64) {
+        look.pair = colourPair(fg & 7, bg);
+        look.bold = fg >= 8;
+        return look;
+    }
+    look.bold = fg >= 8;
+    look.reverse = bg != 0;
+    look.underline = !blank && bg == 0 && fg >= 1 && fg <= 6;
+    return look;
+}
+
+std::string sizeMessage(int cols, int rows) {
+    return "This window is " + std::to_string(cols) + " x " + std::to_string(rows) + "; Sevranto needs " +
+           std::to_string(Screen::cols) + " x " + std::to_string(Screen::rows) + ". Enlarge it, or press Q to quit.";
+}
+
+std::vector<std::string> wrapWords(const std::string& text, int width) {
+    std::vector<std::string> wrapped;
+    if (width < 1) return wrapped;
+    std::string line;
+    std::size_t at = 0;
+    const auto w = static_cast<std::size_t>(width);
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        while (word.size() > w) {
+            if (!line.empty()) wrapped.push_back(line), line.clear();
+            wrapped.push_back(word.substr(0, w));
+            word.erase(0, w);
+        }
+        if (word.empty()) continue;
+        if (line.empty()) line = word;
+        else if (line.size() + 1 + word.size() <= w) line += " " + word;
+        else wrapped.push_back(line), line = word;
+    }
+    if (!line.empty()) wrapped.push_back(line);
+    return wrapped;
+}
+
+// The dispositions found at start, put back at stop.
+struct CursesTerminal::SavedDispositions {
+    struct sigaction fatal[fatalCount];
+    struct sigaction passed[passedCount];
+};
+
+CursesTerminal::CursesTerminal() : saved_(std::make_unique<SavedDispositions>()) {}
+
+CursesTerminal::~CursesTerminal() { stop(); }
+
+std::optional<std::string> CursesTerminal::start() {
+    if (started_) return std::nullopt;
+    if (!::isatty(STDIN_FILENO)) return std::string("standard input is not a terminal");
+    if (!::isatty(STDOUT_FILENO)) return std::string("standard output is not a terminal");
+    const char* term = std::getenv("TERM");
+    if (auto problem = terminalTypeProblem(term)) return problem;
+
     std::setlocale(LC_ALL, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
-    restoreState.haveModes = ::tcgetattr(STDIN_FILENO, &restoreState.modes) == 0;
-    if (initscr() == nullptr) return false;
+    HandlerState& s = handlerState;
+    s.fd = STDOUT_FILENO;
+    s.haveModes = ::tcgetattr(s.fd, &s.shellModes) == 0;
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return std::string("cannot start: ") + std::strerror(errno);
+    // Taken before curses installs handlers of its own.
+    for (std::size_t i = 0; i < fatalCount; ++i) ::sigaction(fatalSignals[i], nullptr, &saved_->fatal[i]);
+    for (std::size_t i = 0; i < passedCount; ++i) ::sigaction(passedSignals[i], nullptr, &saved_->passed[i]);
+    screen_ = newterm(term, stdout, stdin);
+    if (screen_ == nullptr) {
+        ::close(wake[0]);
+        ::close(wake[1]);
+        return std::string("cannot start the terminal TERM=") + term;
+    }
     started_ = true;
-    restoreState.length = 0;
+    s.wakeRead = wake[0];
+    s.wakeWrite = wake[1];
+    s.length = 0;
     appendCap("sgr0");
+    appendCap("op");
     appendCap("cnorm");
     appendCap("rmkx");
     appendCap("rmcup");
-    for (int sig : handledSignals) std::signal(sig, restoreFromSignal);
     raw();
     noecho();
     nonl();
     keypad(stdscr, TRUE);
     set_escdelay(25);
-    curs_set(0);
     if (has_colors()) {
         start_color();
-        bright16_ = COLORS >= 16 && COLOR_PAIRS >= 129;
-        int pairs = bright16_ ? 128 : 64;
-        for (int i = 0; i < pairs; ++i) {
-            int fg = i / 8, bg = i % 8;
-            short pair = static_cast<short>(i + 1);
-            if (pair >= COLOR_PAIRS) break;
-            short cfg = static_cast<short>(fg < 8 ? pcToCurses[fg] : pcToCurses[fg - 8] + 8);
-            init_pair(pair, cfg, pcToCurses[bg]);
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        colours_ = COLORS;
+        pairs_ = COLOR_PAIRS;
+        int foregrounds = colours_ >= 16 && pairs_ >= 128 ? 16 : 8;
+        for (int fg = 0; fg < foregrounds; ++fg) {
+            for (int bg = 0; bg < 8; ++bg) {
+                short pair = colourPair(fg, bg);
+                if (pair != 0 && pair < pairs_) init_pair(pair, cursesColour(fg), cursesColour(bg));
+            }
         }
     }
-    return true;
+    curs_set(0);
+    cursorVisible_ = false;
+    for (int sig : fatalSignals) install(sig, restoreAndDie, 0);
+    for (int sig : passedSignals) install(sig, passOn, SA_RESTART);
+    return std::nullopt;
 }
 
 void CursesTerminal::stop() {
     if (!started_) return;
     started_ = false;
-    curs_set(1);
     endwin();
-    for (int sig : handledSignals) std::signal(sig, SIG_DFL);
-}
-
-short CursesTerminal::pairFor(Colour c) {
-    int fg = bright16_ ? c.fg : (c.fg & 7);
-    int pair = fg * 8 + c.bg + 1;
-    return static_cast<short>(pair < COLOR_PAIRS ? pair : 0);
+    for (std::size_t i = 0; i < fatalCount; ++i) ::sigaction(fatalSignals[i], &saved_->fatal[i], nullptr);
+    for (std::size_t i = 0; i < passedCount; ++i) ::sigaction(passedSignals[i], &saved_->passed[i], nullptr);
+    HandlerState& s = handlerState;
+    s.length = 0;
+    s.haveModes = false;
+    ::close(s.wakeRead);
+    ::close(s.wakeWrite);
+    s.wakeRead = s.wakeWrite = -1;
+    delscreen(screen_);
+    screen_ = nullptr;
 }
 
 bool CursesTerminal::tooSmall() const { return LINES < Screen::rows || COLS < Screen::cols; }
 
 void CursesTerminal::paint(const Screen& screen, bool all) {
+    all = all || !shownValid_;
     for (int r = 1; r <= Screen::rows; ++r) {
         for (int c = 1; c <= Screen::cols; ++c) {
             const Cell& cell = screen.cell(r, c);
-            if (!all && shownValid_ && shown_.cell(r, c) == cell) continue;
+            if (!all && shown_.cell(r, c) == cell) continue;
             wchar_t wch[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
+            CellLook look = cellLook(cell.colour, cell.ch == ' ' || cell.ch == 0 || cell.ch == 255, colours_, pairs_);
             attr_t attrs = A_NORMAL;
-            if (!bright16_ && cell.colour.fg >= 8) attrs |= A_BOLD;
-            if (!bright16_ && COLOR_PAIRS < 65 && cell.colour.fg == 0 && cell.colour.bg == 0) attrs |= A_INVIS;
+            if (look.bold) attrs |= A_BOLD;
+            if (look.reverse) attrs |= A_REVERSE;
+            if (look.underline) attrs |= A_UNDERLINE;
             cchar_t cc;
-            setcchar(&cc, wch, attrs, has_colors() ? pairFor(cell.colour) : 0, nullptr);
+            setcchar(&cc, wch, attrs, look.pair, nullptr);
             mvadd_wch(r - 1, c - 1, &cc);
         }
     }
@@ -122,35 +337,118 @@ void CursesTerminal::paint(const Screen& screen, bool all) {
     shownValid_ = true;
 }
 
+void CursesTerminal::redrawAll() {
+    erase();
+    paint(last_, true);
+    clearok(curscr, TRUE);
+    wmove(stdscr, last_.row() - 1, last_.col() - 1);
+    curs_set(cursorVisible_ ? 1 : 0);
+    refresh();
+}
+
 void CursesTerminal::show(const Screen& screen, bool cursorVisible) {
     last_ = screen;
     cursorVisible_ = cursorVisible;
     if (!started_) return;
+    serviceSignals();
     if (tooSmall()) {
         waitForSize();
         return;
     }
     paint(screen, false);
-    move(screen.row() - 1, screen.col() - 1);
+    wmove(stdscr, screen.row() - 1, screen.col() - 1);
     curs_set(cursorVisible ? 1 : 0);
     refresh();
 }
 
-void CursesTerminal::waitForSize() {
-    while (started_ && tooSmall()) {
-        erase();
-        mvaddstr(0, 0, "Please make the window at least 80 x 25.");
-        refresh();
-        shownValid_ = false;
-        timeout(-1);
-        wint_t ch;
-        get_wch(&ch);  // a resize, or a key that is dropped while the window is too small
+void CursesTerminal::suspend() {
+    endwin();
+    struct sigaction dfl {}, mine {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGTSTP, &dfl, &mine);
+    ::raise(SIGTSTP);
+    // Here again after SIGCONT.
+    ::sigaction(SIGTSTP, &mine, nullptr);
+}
+
+void CursesTerminal::serviceSignals() {
+    bool stopped = false, continued = false, resized = false;
+    auto drain = [&] {
+        char buf[64];
+        for (;;) {
+            ssize_t n = ::read(handlerState.wakeRead, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            for (ssize_t i = 0; i < n; ++i) {
+                if (buf[i] == 's') stopped = true;
+                else if (buf[i] == 'c') continued = true;
+                else resized = true;
+            }
+        }
+    };
+    drain();
+    if (!stopped && !continued && !resized) return;
+    if (stopped) {
+        suspend();
+        drain();  // the continue that woke the process is handled by this redraw
+    } else if (continued) {
+        // Stopped from outside and continued: the terminal may have been
+        // used meanwhile. Leaving and taking it again sets every mode anew.
+        endwin();
     }
-    clear();
-    paint(last_, true);
-    move(last_.row() - 1, last_.col() - 1);
-    curs_set(cursorVisible_ ? 1 : 0);
+    struct winsize ws {};
+    if (::ioctl(handlerState.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+        (ws.ws_row != LINES || ws.ws_col != COLS))
+        resize_term(ws.ws_row, ws.ws_col);
+    shownValid_ = false;
+    if (!tooSmall()) redrawAll();
+    else {
+        clearok(curscr, TRUE);
+        refresh();
+    }
+}
+
+void CursesTerminal::drawSizeMessage(bool asking) {
+    std::string text = asking ? "A portfolio is in memory; what is not saved is lost. Quit? Y quits, any other key "
+                                "goes back."
+                              : sizeMessage(COLS, LINES);
+    erase();
+    int row = 0;
+    for (const std::string& line : wrapWords(text, COLS)) {
+        if (row >= LINES) break;
+        mvaddstr(row++, 0, line.c_str());
+    }
+    wmove(stdscr, row < LINES ? row : LINES - 1, 0);
+    curs_set(0);
     refresh();
+    shownValid_ = false;
+}
+
+[[noreturn]] void CursesTerminal::leave() {
+    erase();
+    wmove(stdscr, 0, 0);
+    refresh();
+    throw SessionEnded{false, ""};
+}
+
+void CursesTerminal::waitForSize() {
+    bool asking = false;
+    while (started_ && tooSmall()) {
+        drawSizeMessage(asking);
+        waitForInput(-1);
+        serviceSignals();
+        while (auto key = takeKey()) {
+            if (asking) {
+                if (key->is('y')) leave();
+                asking = false;
+            } else if (key->is('q') || key->kind == Key::Kind::Break) {
+                if (!workInMemory_ || !workInMemory_()) leave();
+                asking = true;
+            }
+        }
+    }
+    if (started_) redrawAll();
 }
 
 std::optional<Key> decodeCursesKey(int status, unsigned value) {
@@ -179,28 +477,52 @@ std::optional<Key> decodeCursesKey(int status, unsigned value) {
     return Key::character(static_cast<std::uint8_t>(cp));
 }
 
-std::optional<Key> CursesTerminal::readKey(int timeoutMs) {
-    if (!started_) return std::nullopt;
-    timeout(timeoutMs < 0 ? -1 : timeoutMs);
+std::optional<Key> CursesTerminal::takeKey() {
+    timeout(0);
     for (;;) {
         wint_t ch = 0;
         int status = get_wch(&ch);
-        if (status == ERR) {
-            if (timeoutMs < 0) continue;
-            return std::nullopt;
+        if (status == ERR) return std::nullopt;
+        if (auto key = decodeCursesKey(status, static_cast<unsigned>(ch))) {
+            emptyReads_ = 0;
+            return key;
         }
-        if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
-            if (tooSmall()) waitForSize();
-            else {
-                clear();
-                paint(last_, true);
-                move(last_.row() - 1, last_.col() - 1);
-                refresh();
-            }
-            if (timeoutMs >= 0) return std::nullopt;
-            continue;
+    }
+}
+
+void CursesTerminal::waitForInput(int timeoutMs, bool keys) {
+    pollfd fds[2] = {{handlerState.wakeRead, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    int n = ::poll(fds, keys ? 2 : 1, timeoutMs);
+    if (n < 0) {
+        if (errno == EINTR || errno == EAGAIN) return;
+        throw SessionEnded{true, std::string("cannot wait for a key: ") + std::strerror(errno)};
+    }
+    if (!keys || n == 0) return;
+    short r = fds[1].revents;
+    if (r & POLLNVAL) throw SessionEnded{true, "standard input was closed"};
+    if (r & (POLLHUP | POLLERR)) throw SessionEnded{true, "the terminal hung up"};
+    if (r & POLLIN) {
+        int waiting = 0;
+        if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0)
+            throw SessionEnded{true, "end of input"};
+        // Input that is reported again and again and never gives a key.
+        if (++emptyReads_ > 100) throw SessionEnded{true, "the terminal gives no keys"};
+    }
+}
+
+std::optional<Key> CursesTerminal::readKey(int timeoutMs) {
+    if (!started_) return std::nullopt;
+    const auto deadline = Steady::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        serviceSignals();
+        if (tooSmall()) waitForSize();
+        if (auto key = takeKey()) return key;
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            wait = msLeft(deadline);
+            if (wait == 0) return std::nullopt;
         }
-        return decodeCursesKey(status, static_cast<unsigned>(ch));
+        waitForInput(wait);
     }
 }
 
@@ -210,7 +532,14 @@ void CursesTerminal::beep() {
 
 void CursesTerminal::pause(const Screen& screen, int ms) {
     show(screen, false);
-    if (started_) napms(ms);
+    const auto deadline = Steady::now() + std::chrono::milliseconds(ms);
+    while (started_) {
+        serviceSignals();
+        if (tooSmall()) waitForSize();
+        int wait = msLeft(deadline);
+        if (wait == 0) return;
+        waitForInput(wait, false);
+    }
 }
 
 }  // namespace sevranto

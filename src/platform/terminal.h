@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/keys.h"
 
@@ -15,6 +16,14 @@ class Screen;
 
 // Thrown by a scripted terminal when the program waits for a key and none is left.
 struct OutOfKeys {};
+
+// Thrown by a terminal when the session ends beneath the program: the user
+// left where the program could not draw (`lost` false), or the terminal went
+// away: end of input, a read error, a hangup (`lost` true, `why` says which).
+struct SessionEnded {
+    bool lost = false;
+    std::string why;
+};
 
 class Terminal {
 public:
