@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# sevranto killed by a signal at the main menu must leave the terminal as it
-# found it: the same stty modes, the normal screen, the cursor shown, the
-# cursor keys in normal mode, default colours; and it must die of the signal.
+# sevranto killed by a signal must leave the terminal as it found it: the same
+# stty modes, the normal screen, the cursor shown, the cursor keys in normal
+# mode, default colours; and it must die of the signal. Every signal the
+# program handles is sent at the main menu; SIGPIPE and SIGUSR1 also at a line
+# prompt (the month of the title screen), where the cursor is shown.
 #   bash terminal_restore_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
 program=$(realpath "$1")
@@ -10,7 +12,11 @@ screen_tool="python3 $here/tmux_screen.py"
 
 . "$here/tmux_common.sh"
 tm() { tmux -L "$socket" "$@"; }
-flag() { tm display-message -p -t main "#{$1}"; }
+
+# Every signal whose default ends the process, each with its number.
+signals="HUP:1 INT:2 QUIT:3 ILL:4 ABRT:6 FPE:8 SEGV:11 BUS:7 PIPE:13 ALRM:14 TERM:15 USR1:10 USR2:12
+VTALRM:26 PROF:27 XCPU:24 XFSZ:25 SYS:31"
+at_prompt="PIPE:13 USR1:10"
 
 # Runs inside the pane: the terminal modes before and after, the program's pid
 # and its exit status, then it waits so that the pane can be inspected.
@@ -25,54 +31,75 @@ echo wrapper-done
 exec sleep 600
 EOF
 
+# run_with_signal NAME NUMBER WHERE: one session, one program, one signal.
+# WHERE is "menu" (the main menu) or "prompt" (the month prompt).
 run_with_signal() {
-    local sig=$1 number=$2
-    local dir=$work/$sig
+    local sig=$1 number=$2 where=$3
+    local s="$sig-$where" dir=$work/$sig-$where
+    flag() { tm display-message -p -t "$s" "#{$1}"; }
     mkdir -p "$dir"
-    tm -f /dev/null new-session -d -s main -x 80 -y 25 \
-        env TERM=tmux-256color bash "$work/wrapper.sh" "$dir" "$program"
-    tm set-option -g status off
-    if ! $screen_tool settle "$socket" main "$dir/title" --until "Sevranto" >/dev/null; then
-        fail "$sig: the title screen did not come up"
-        tm kill-server 2>/dev/null
+    tm new-session -d -s "$s" -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$dir" "$program"
+    if ! $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null; then
+        fail "$s: the title screen did not come up"
         return
     fi
-    tm send-keys -t main Enter
-    if ! $screen_tool settle "$socket" main "$dir/menu" --until "Load Save InnerMenu" >/dev/null; then
-        fail "$sig: the main menu did not come up"
-        tm kill-server 2>/dev/null
-        return
+    if [ "$where" = menu ]; then
+        tm send-keys -t "$s" Enter
+        if ! $screen_tool settle "$socket" "$s" "$dir/menu" --until "Load Save InnerMenu" >/dev/null; then
+            fail "$s: the main menu did not come up"
+            return
+        fi
+        [ "$(flag cursor_flag)" = 0 ] || fail "$s: the cursor was not hidden at the main menu"
+    else
+        [ "$(flag cursor_flag)" = 1 ] || fail "$s: the cursor was not shown at the month prompt"
     fi
-    [ "$(flag cursor_flag)" = 0 ] || fail "$sig: the cursor was not hidden at the main menu"
-    [ "$(flag alternate_on)" = 1 ] || fail "$sig: sevranto was not on the alternate screen"
-    [ "$(flag keypad_cursor_flag)" = 1 ] || fail "$sig: sevranto had not switched the cursor keys"
+    [ "$(flag alternate_on)" = 1 ] || fail "$s: sevranto was not on the alternate screen"
+    [ "$(flag keypad_cursor_flag)" = 1 ] || fail "$s: sevranto had not switched the cursor keys"
 
     kill "-$sig" "$(cat "$dir/pid")"
-    if ! $screen_tool settle "$socket" main "$dir/after-screen" --until "wrapper-done" >/dev/null; then
-        fail "$sig: sevranto did not end"
-        tm kill-server 2>/dev/null
+    if ! $screen_tool settle "$socket" "$s" "$dir/after-screen" --until "wrapper-done" >/dev/null; then
+        fail "$s: sevranto did not end"
+        kill -KILL "$(cat "$dir/pid")" 2>/dev/null
         return
     fi
     [ "$(cat "$dir/status")" = $((128 + number)) ] ||
-        fail "$sig: exit status $(cat "$dir/status"), not death by the signal ($((128 + number)))"
+        fail "$s: exit status $(cat "$dir/status"), not death by the signal ($((128 + number)))"
     [ "$(cat "$dir/before")" = "$(cat "$dir/after")" ] ||
-        fail "$sig: stty modes changed: before $(cat "$dir/before"), after $(cat "$dir/after")"
-    [ "$(flag alternate_on)" = 0 ] || fail "$sig: the alternate screen was not left"
-    [ "$(flag cursor_flag)" = 1 ] || fail "$sig: the cursor was left hidden"
-    [ "$(flag keypad_cursor_flag)" = 0 ] || fail "$sig: the cursor keys were left in application mode"
+        fail "$s: stty modes changed: before $(cat "$dir/before"), after $(cat "$dir/after")"
+    [ "$(flag alternate_on)" = 0 ] || fail "$s: the alternate screen was not left"
+    [ "$(flag cursor_flag)" = 1 ] || fail "$s: the cursor was left hidden"
+    [ "$(flag keypad_cursor_flag)" = 0 ] || fail "$s: the cursor keys were left in application mode"
     # Text written after the program ended carries no colour of the program.
     grep -qx 'wrapper-done' "$dir/after-screen" ||
-        fail "$sig: the colours were not reset: $(grep wrapper-done "$dir/after-screen" | cat -v)"
-    tm kill-server 2>/dev/null
+        fail "$s: the colours were not reset: $(grep wrapper-done "$dir/after-screen" | cat -v)"
+    tm kill-session -t "$s" 2>/dev/null
 }
 
-run_with_signal TERM 15
-run_with_signal HUP 1
-run_with_signal INT 2
-run_with_signal SEGV 11
+# One server for all runs; the first session keeps it alive.
+tm -f /dev/null new-session -d -s keep -x 80 -y 25 sleep 600
+tm set-option -g status off
+
+runs=()
+for entry in $signals; do runs+=("$entry:menu"); done
+for entry in $at_prompt; do runs+=("$entry:prompt"); done
+
+# A few runs at a time, each logging to its own file.
+batch=5
+for ((i = 0; i < ${#runs[@]}; i += batch)); do
+    for run in "${runs[@]:i:batch}"; do
+        IFS=: read -r sig number where <<<"$run"
+        (failures=0; run_with_signal "$sig" "$number" "$where") >"$work/$sig-$where.log" 2>&1 &
+    done
+    wait
+done
+for run in "${runs[@]}"; do
+    IFS=: read -r sig number where <<<"$run"
+    cat "$work/$sig-$where.log"
+    failures=$((failures + $(grep -c '^FAIL:' "$work/$sig-$where.log")))
+done
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
     exit 1
 fi
-echo "terminal restore test passed"
+echo "terminal restore test passed (${#runs[@]} signals sent)"

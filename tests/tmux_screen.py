@@ -96,7 +96,8 @@ def cell_colours(state):
 
 def capture_cells(text):
     """capture-pane -p -e -N output to a list of rows of (char, SGR state)."""
-    state = {"fg": "d", "bg": "d", "reverse": False, "bold": False, "underline": False}
+    blank = {"fg": "d", "bg": "d", "reverse": False, "bold": False, "underline": False}
+    state = dict(blank)
     rows = []
     for line in text.split("\n")[:ROWS]:
         cells = []
@@ -113,10 +114,10 @@ def capture_cells(text):
                 continue
             cells.append((line[pos], dict(state)))
             pos += 1
+        # Cells past the end of a line were never written or were erased.
         while len(cells) < COLS:
-            cells.append((" ", dict(state)))
+            cells.append((" ", dict(blank)))
         rows.append(cells[:COLS])
-    blank = {"fg": "d", "bg": "d", "reverse": False, "bold": False, "underline": False}
     while len(rows) < ROWS:
         rows.append([(" ", dict(blank))] * COLS)
     return rows

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# A window smaller than 80 x 25 shows its size, the size needed and the way
+# out. Q or Control-C there ends sevranto cleanly; with a portfolio in memory
+# it asks first and only Y ends; a resize back to 80 x 25 shows the screen
+# exactly as it was.
+#   bash terminal_size_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
+set -u
+program=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$here")
+screen_tool="python3 $here/tmux_screen.py"
+
+. "$here/tmux_common.sh"
+tm() { tmux -L "$socket" "$@"; }
+
+message="This window is 80 x 24; Sevranto needs 80 x 25. Enlarge it, or press Q to quit."
+question="A portfolio is in memory; what is not saved is lost. Quit? Y quits, any other key goes back."
+
+cat >"$work/wrapper.sh" <<'EOF'
+cd "$1" || exit 1
+stty -g >before
+bash -c 'echo $$ >pid; exec "$0"' "$2"
+echo $? >status
+stty -g >after
+echo wrapper-done
+exec sleep 600
+EOF
+
+# start NAME ROWS: a session of 80 x ROWS running sevranto over the examples.
+start() {
+    local s=$1 rows=$2
+    mkdir -p "$work/$s"
+    cp "$source_dir"/examples/SEVRANTO.* "$work/$s/"
+    tm new-session -d -s "$s" -x 80 -y "$rows" env TERM=tmux-256color bash "$work/wrapper.sh" "$work/$s" "$program"
+}
+
+# ended_cleanly NAME: status 0 and the terminal as it was.
+ended_cleanly() {
+    local s=$1 d=$work/$1
+    flag() { tm display-message -p -t "$s" "#{$1}"; }
+    if ! $screen_tool settle "$socket" "$s" "$d/ended" --until "wrapper-done" >/dev/null; then
+        fail "$s: sevranto did not end"
+        kill -KILL "$(cat "$d/pid")" 2>/dev/null
+        return
+    fi
+    [ "$(cat "$d/status")" = 0 ] || fail "$s: status $(cat "$d/status"), not 0"
+    [ "$(cat "$d/before")" = "$(cat "$d/after")" ] || fail "$s: the stty modes changed"
+    [ "$(flag alternate_on)" = 0 ] || fail "$s: the alternate screen was not left"
+    [ "$(flag cursor_flag)" = 1 ] || fail "$s: the cursor was left hidden"
+    [ "$(flag keypad_cursor_flag)" = 0 ] || fail "$s: the cursor keys were left in application mode"
+}
+
+# size_message NAME: the message, alone on the first row of the screen.
+size_message() {
+    local s=$1 d=$work/$1 capture=$work/$1/small-$2
+    if ! $screen_tool settle "$socket" "$s" "$capture" --until "This window is" >/dev/null; then
+        fail "$s: no size message"
+        return 1
+    fi
+    [ "$(sed -n 1p "$capture" | sed 's/\x1b\[[0-9;]*m//g; s/ *$//')" = "$message" ] ||
+        fail "$s: the first row is not the size message: $(sed -n 1p "$capture")"
+}
+
+tm -f /dev/null new-session -d -s keep -x 80 -y 25 sleep 600
+tm set-option -g status off
+
+# --- started in 80 x 24, left with Q or Control-C ------------------------------
+for entry in q:q ctrl-c:C-c; do
+    s=${entry%%:*} key=${entry#*:}
+    start "$s" 24
+    size_message "$s" start && tm send-keys -t "$s" "$key"
+    ended_cleanly "$s"
+done
+
+# --- a portfolio in memory: asked first; a resize back restores the screen ------
+s=loaded
+start "$s" 25
+if $screen_tool settle "$socket" "$s" "$work/$s/title" --until "Sevranto" >/dev/null; then
+    tm send-keys -t "$s" Enter
+    $screen_tool settle "$socket" "$s" "$work/$s/menu" --until "Load Save InnerMenu" >/dev/null
+    tm send-keys -t "$s" -l ls
+    if $screen_tool settle "$socket" "$s" "$work/$s/command-line" --until "Add Chg LPrint" >/dev/null; then
+        tm resize-window -t "$s" -x 80 -y 24
+        if size_message "$s" first; then
+            tm send-keys -t "$s" q
+            $screen_tool settle "$socket" "$s" "$work/$s/asked" --until "Quit?" >/dev/null ||
+                fail "$s: Q with a portfolio in memory did not ask"
+            [ "$(sed 's/\x1b\[[0-9;]*m//g' "$work/$s/asked" | tr -s ' \n' '  ' | sed 's/#cursor.*//; s/ *$//')" = \
+                "$question" ] || fail "$s: the question is not the whole screen: $(cat "$work/$s/asked")"
+            tm send-keys -t "$s" n
+            size_message "$s" kept
+            tm resize-window -t "$s" -x 80 -y 25
+            if $screen_tool settle "$socket" "$s" "$work/$s/restored" --until "Add Chg LPrint" >/dev/null; then
+                $screen_tool same "$work/$s/command-line" "$work/$s/restored" ||
+                    fail "$s: the screen after the resize back is not the screen before"
+            else
+                fail "$s: the screen did not come back after the resize to 80 x 25"
+            fi
+            tm resize-window -t "$s" -x 80 -y 24
+            if size_message "$s" again; then
+                tm send-keys -t "$s" C-c
+                $screen_tool settle "$socket" "$s" "$work/$s/asked-again" --until "Quit?" >/dev/null ||
+                    fail "$s: Control-C with a portfolio in memory did not ask"
+                tm send-keys -t "$s" Y
+                ended_cleanly "$s"
+            fi
+        fi
+    else
+        fail "$s: the portfolio did not load to the command line"
+    fi
+else
+    fail "$s: the title screen did not come up"
+fi
+kill -KILL "$(cat "$work/loaded/pid" 2>/dev/null)" 2>/dev/null
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "terminal size test passed"

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# SIGTSTP from outside stops sevranto with the terminal given back to the
+# shell (its stty modes, the normal screen, the cursor shown, normal cursor
+# keys); `fg` continues it, and it takes the terminal again and draws the
+# screen it had: at the main menu, and at a line prompt with the cursor shown.
+#   bash terminal_stop_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
+set -u
+program=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+screen_tool="python3 $here/tmux_screen.py"
+
+. "$here/tmux_common.sh"
+tm() { tmux -L "$socket" "$@"; }
+
+# The live clock on row 2 is left out when a screen is compared with itself.
+clock_columns="2:61-79"
+
+# stop_and_continue WHERE: "menu" or "prompt" (the month of the title screen).
+stop_and_continue() {
+    local where=$1
+    local s=$where dir=$work/$where
+    flag() { tm display-message -p -t "$s" "#{$1}"; }
+    mkdir -p "$dir"
+    # An interactive shell with job control, as a user has.
+    tm new-session -d -s "$s" -x 80 -y 25 -c "$dir" env TERM=tmux-256color PS1='shell$ ' bash --norc --noprofile -i
+    if ! $screen_tool settle "$socket" "$s" "$dir/shell" --until 'shell$' >/dev/null; then
+        fail "$s: the shell did not start"
+        return
+    fi
+    tm send-keys -t "$s" -l -- "stty -g >before"
+    tm send-keys -t "$s" Enter
+    tm send-keys -t "$s" -l -- "bash -c 'echo \$\$ >pid; exec \"\$0\"' \"$program\""
+    tm send-keys -t "$s" Enter
+    if ! $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null; then
+        fail "$s: the title screen did not come up"
+        return
+    fi
+    local until="-23-" cursor=1 keys=""
+    if [ "$where" = menu ]; then
+        tm send-keys -t "$s" Enter
+        until="Load Save InnerMenu" cursor=0 keys="q y"
+    else
+        # Part of a month typed, so that the prompt holds a line being edited.
+        tm send-keys -t "$s" -l 1
+        until="Sevranto" keys="BSpace Enter q y"
+    fi
+    if ! $screen_tool settle "$socket" "$s" "$dir/running" --until "$until" >/dev/null; then
+        fail "$s: sevranto did not come to rest before the stop"
+        return
+    fi
+
+    kill -TSTP "$(cat "$dir/pid")"
+    if ! $screen_tool settle "$socket" "$s" "$dir/stopped" --until "Stopped" >/dev/null; then
+        fail "$s: the shell did not report sevranto stopped"
+        kill -KILL "$(cat "$dir/pid")" 2>/dev/null
+        return
+    fi
+    [ "$(flag alternate_on)" = 0 ] || fail "$s: stopped on the alternate screen"
+    [ "$(flag cursor_flag)" = 1 ] || fail "$s: stopped with the cursor hidden"
+    [ "$(flag keypad_cursor_flag)" = 0 ] || fail "$s: stopped with the cursor keys in application mode"
+    grep -q '^shell\$ *$' "$dir/stopped" || fail "$s: the shell prompt is not shown while stopped"
+    tm send-keys -t "$s" -l -- "stty -g >stopped-modes; echo modes-taken"
+    tm send-keys -t "$s" Enter
+    if $screen_tool settle "$socket" "$s" "$dir/modes" --until "modes-taken" >/dev/null; then
+        [ "$(cat "$dir/before")" = "$(cat "$dir/stopped-modes")" ] ||
+            fail "$s: stty modes while stopped: $(cat "$dir/stopped-modes"), not the shell's $(cat "$dir/before")"
+    else
+        fail "$s: the shell did not take the stty modes"
+    fi
+
+    tm send-keys -t "$s" -l fg
+    tm send-keys -t "$s" Enter
+    if $screen_tool settle "$socket" "$s" "$dir/continued" --until "$until" --gone "modes-taken" >/dev/null; then
+        $screen_tool same "$dir/running" "$dir/continued" --ignore "$clock_columns" ||
+            fail "$s: the screen after fg is not the screen before the stop"
+        [ "$(flag alternate_on)" = 1 ] || fail "$s: continued off the alternate screen"
+        [ "$(flag cursor_flag)" = "$cursor" ] || fail "$s: continued with the cursor flag $(flag cursor_flag)"
+        [ "$(flag keypad_cursor_flag)" = 1 ] || fail "$s: continued with the cursor keys in normal mode"
+    else
+        fail "$s: sevranto did not draw its screen again after fg"
+    fi
+
+    # Still working: it ends through Quit as usual.
+    local key
+    for key in $keys; do
+        tm send-keys -t "$s" "$key"
+        sleep 0.3
+    done
+    tm send-keys -t "$s" -l -- 'echo "sevranto-ended:$?"'
+    tm send-keys -t "$s" Enter
+    $screen_tool settle "$socket" "$s" "$dir/ended" --until "sevranto-ended:0" >/dev/null ||
+        fail "$s: sevranto did not end through Quit after the stop"
+    kill -KILL "$(cat "$dir/pid")" 2>/dev/null
+    tm kill-session -t "$s" 2>/dev/null
+}
+
+tm -f /dev/null new-session -d -s keep -x 80 -y 25 sleep 600
+tm set-option -g status off
+for where in menu prompt; do
+    (failures=0; stop_and_continue "$where") >"$work/$where.log" 2>&1 &
+done
+wait
+for where in menu prompt; do
+    cat "$work/$where.log"
+    failures=$((failures + $(grep -c '^FAIL:' "$work/$where.log")))
+done
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "terminal stop test passed"
