@@ -3,6 +3,8 @@
 # shell (its stty modes, the normal screen, the cursor shown, normal cursor
 # keys); `fg` continues it, and it takes the terminal again and draws the
 # screen it had: at the main menu, and at a line prompt with the cursor shown.
+# Stopped by SIGSTOP, which it cannot catch, the shell takes the terminal
+# back itself; continued, sevranto takes it again all the same.
 #   bash terminal_stop_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
 program=$(realpath "$1")
@@ -15,10 +17,11 @@ tm() { tmux -L "$socket" "$@"; }
 # The live clock on row 2 is left out when a screen is compared with itself.
 clock_columns="2:61-79"
 
-# stop_and_continue WHERE: "menu" or "prompt" (the month of the title screen).
+# stop_and_continue WHERE SIGNAL: WHERE is "menu" or "prompt" (the month of
+# the title screen).
 stop_and_continue() {
-    local where=$1
-    local s=$where dir=$work/$where
+    local where=$1 sig=$2
+    local s=$where-$sig dir=$work/$where-$sig
     flag() { tm display-message -p -t "$s" "#{$1}"; }
     mkdir -p "$dir"
     # An interactive shell with job control, as a user has.
@@ -49,16 +52,18 @@ stop_and_continue() {
         return
     fi
 
-    kill -TSTP "$(cat "$dir/pid")"
+    kill "-$sig" "$(cat "$dir/pid")"
     if ! $screen_tool settle "$socket" "$s" "$dir/stopped" --until "Stopped" >/dev/null; then
         fail "$s: the shell did not report sevranto stopped"
         kill -KILL "$(cat "$dir/pid")" 2>/dev/null
         return
     fi
-    [ "$(flag alternate_on)" = 0 ] || fail "$s: stopped on the alternate screen"
-    [ "$(flag cursor_flag)" = 1 ] || fail "$s: stopped with the cursor hidden"
-    [ "$(flag keypad_cursor_flag)" = 0 ] || fail "$s: stopped with the cursor keys in application mode"
-    grep -q '^shell\$ *$' "$dir/stopped" || fail "$s: the shell prompt is not shown while stopped"
+    if [ "$sig" = TSTP ]; then
+        [ "$(flag alternate_on)" = 0 ] || fail "$s: stopped on the alternate screen"
+        [ "$(flag cursor_flag)" = 1 ] || fail "$s: stopped with the cursor hidden"
+        [ "$(flag keypad_cursor_flag)" = 0 ] || fail "$s: stopped with the cursor keys in application mode"
+        grep -q '^shell\$ *$' "$dir/stopped" || fail "$s: the shell prompt is not shown while stopped"
+    fi
     tm send-keys -t "$s" -l -- "stty -g >stopped-modes; echo modes-taken"
     tm send-keys -t "$s" Enter
     if $screen_tool settle "$socket" "$s" "$dir/modes" --until "modes-taken" >/dev/null; then
@@ -96,13 +101,14 @@ stop_and_continue() {
 
 tm -f /dev/null new-session -d -s keep -x 80 -y 25 sleep 600
 tm set-option -g status off
-for where in menu prompt; do
-    (failures=0; stop_and_continue "$where") >"$work/$where.log" 2>&1 &
+runs="menu:TSTP prompt:TSTP menu:STOP"
+for run in $runs; do
+    (failures=0; stop_and_continue "${run%:*}" "${run#*:}") >"$work/$run.log" 2>&1 &
 done
 wait
-for where in menu prompt; do
-    cat "$work/$where.log"
-    failures=$((failures + $(grep -c '^FAIL:' "$work/$where.log")))
+for run in $runs; do
+    cat "$work/$run.log"
+    failures=$((failures + $(grep -c '^FAIL:' "$work/$run.log")))
 done
 
 if [ "$failures" -gt 0 ]; then
