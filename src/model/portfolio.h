@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -74,6 +75,15 @@ struct PortfolioHeader {
     float marketPe = 0;
 };
 
+// A portfolio set on disk as this copy last loaded or saved it: the stamp
+// (save date) in its .NUM, with the size and time of change of the .NUM.
+struct SetVersion {
+    std::string stamp;
+    long long size = 0;
+    long long modified = 0;
+    bool operator==(const SetVersion&) const = default;
+};
+
 struct ProgramState {
     OneBased<StockRecord, maxStocks> stocks;  // rows above stockCount are never cleared
     OneBased<MarketRow, marketDays> market;   // row 10 is the most recent day
@@ -96,6 +106,9 @@ struct ProgramState {
     std::string answerKey;
     std::string enteredName;
     OneBased<float, 10> weekEntry;
+    // The sets this copy has loaded or saved, by base name in capitals: a
+    // save over one that has changed on disk since then asks first.
+    std::map<std::string, SetVersion> knownSets;
 
     int stockCount() const { return static_cast<int>(header.stockCount); }
     // Keeps only the picks that are stocks in use, in the order picked; for

@@ -9,61 +9,88 @@
 
 namespace sevranto {
 
-ItemReader::ItemReader(std::string_view bytes) : data_(bytes.substr(0, bytes.find(endOfFileMark))) {}
+ItemReader::ItemReader(std::string_view bytes)
+    : source_(std::make_unique<StringSource>(std::string(bytes.substr(0, bytes.find(endOfFileMark))))) {}
+
+ItemReader::ItemReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {}
+
+int ItemReader::peek() {
+    if (pos_ == length_) {
+        if (ended_) return -1;
+        pos_ = 0;
+        length_ = source_->read(buffer_.data(), buffer_.size());
+        if (length_ == 0) {
+            ended_ = true;
+            return -1;
+        }
+    }
+    if (buffer_[pos_] == endOfFileMark) {
+        // Nothing after the mark is data, so nothing more is read.
+        length_ = pos_;
+        ended_ = true;
+        return -1;
+    }
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
 
 void ItemReader::skipSpaces() {
-    while (pos_ < data_.size() && data_[pos_] == ' ') ++pos_;
+    while (peek() == ' ') advance();
 }
 
 // CR LF is the line end the program writes; a CR or an LF alone is taken as
 // one too, so that files made by other editors read the same.
-bool ItemReader::atLineEnd() const { return pos_ < data_.size() && (data_[pos_] == '\r' || data_[pos_] == '\n'); }
+bool ItemReader::atLineEnd() {
+    int c = peek();
+    return c == '\r' || c == '\n';
+}
 
 void ItemReader::consumeLineEnd() {
-    if (pos_ < data_.size() && data_[pos_] == '\r') {
-        ++pos_;
-        if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
-    } else if (pos_ < data_.size() && data_[pos_] == '\n') {
-        ++pos_;
+    if (peek() == '\r') {
+        advance();
+        if (peek() == '\n') advance();
+    } else if (peek() == '\n') {
+        advance();
     }
 }
 
 void ItemReader::consumeSeparator() {
-    if (pos_ >= data_.size()) return;
-    if (data_[pos_] == ',') ++pos_;
+    if (peek() == ',') advance();
     else if (atLineEnd()) consumeLineEnd();
 }
 
 void ItemReader::requireData() {
-    if (pos_ >= data_.size()) throw Failure("Input past end");
+    if (peek() < 0) throw Failure("Input past end");
 }
 
-bool ItemReader::atEnd() const {
-    std::size_t p = pos_;
-    while (p < data_.size() && data_[p] == ' ') ++p;
-    return p >= data_.size();
+bool ItemReader::atEnd() {
+    skipSpaces();
+    return peek() < 0;
 }
 
 std::string ItemReader::text() {
     skipSpaces();
     requireData();
     std::string t;
-    if (data_[pos_] == '"') {
-        std::size_t close = data_.find('"', pos_ + 1);
-        if (close == std::string::npos) close = data_.size();
-        t = data_.substr(pos_ + 1, close - pos_ - 1);
-        pos_ = close < data_.size() ? close + 1 : close;
+    if (peek() == '"') {
+        advance();
+        for (int c; (c = peek()) >= 0 && c != '"'; advance())
+            if (t.size() < maxTextLength) t += static_cast<char>(c);
+        if (peek() == '"') advance();
         skipSpaces();
         consumeSeparator();
         return t;
     }
     // Line feeds inside an unquoted text are skipped; only a comma or a
-    // carriage return ends it.
-    while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r') {
-        if (data_[pos_] != '\n') t += data_[pos_];
-        ++pos_;
+    // carriage return ends it. Its trailing spaces go before it is cut, so
+    // the cut keeps spaces that stand before further characters.
+    bool moreBeyondCut = false;
+    for (int c; (c = peek()) >= 0 && c != ',' && c != '\r'; advance()) {
+        if (c == '\n') continue;
+        if (t.size() < maxTextLength) t += static_cast<char>(c);
+        else if (c != ' ') moreBeyondCut = true;
     }
-    while (!t.empty() && t.back() == ' ') t.pop_back();
+    if (!moreBeyondCut)
+        while (!t.empty() && t.back() == ' ') t.pop_back();
     consumeSeparator();
     return t;
 }
@@ -71,11 +98,10 @@ std::string ItemReader::text() {
 float ItemReader::number() {
     skipSpaces();
     requireData();
-    std::size_t end = pos_;
-    while (end < data_.size() && data_[end] != ' ' && data_[end] != ',' && data_[end] != '\r' && data_[end] != '\n')
-        ++end;
-    std::optional<float> v = leadingNumber(std::string_view(data_).substr(pos_, end - pos_));
-    pos_ = end;
+    std::string item;
+    for (int c; (c = peek()) >= 0 && c != ' ' && c != ',' && c != '\r' && c != '\n'; advance())
+        if (item.size() < maxTextLength) item += static_cast<char>(c);
+    std::optional<float> v = leadingNumber(item);
     if (!v) throw Failure("Overflow");
     skipSpaces();
     consumeSeparator();
@@ -151,8 +177,7 @@ std::string mktFileText(const ProgramState& state) {
     return w.finish();
 }
 
-PortfolioHeader readNumFile(std::string_view bytes) {
-    ItemReader r(bytes);
+PortfolioHeader readNumFile(ItemReader& r) {
     PortfolioHeader h;
     h.stockCount = r.number();
     h.portfolioDate = r.text();
@@ -162,9 +187,8 @@ PortfolioHeader readNumFile(std::string_view bytes) {
     return h;
 }
 
-void readPorFile(std::string_view bytes, int count, OneBased<StockRecord, maxStocks>& stocks) {
+void readPorFile(ItemReader& r, int count, OneBased<StockRecord, maxStocks>& stocks) {
     checkedStockCount(static_cast<float>(count));
-    ItemReader r(bytes);
     for (int k = 1; k <= count; ++k) {
         StockRecord& s = stocks[k];
         s.ticker = r.text();
@@ -189,8 +213,7 @@ void readPorFile(std::string_view bytes, int count, OneBased<StockRecord, maxSto
     }
 }
 
-void readMktFile(std::string_view bytes, OneBased<MarketRow, marketDays>& market) {
-    ItemReader r(bytes);
+void readMktFile(ItemReader& r, OneBased<MarketRow, marketDays>& market) {
     for (int row = 1; row <= marketDays; ++row) {
         MarketRow& m = market[row];
         m.mktDate = r.text();

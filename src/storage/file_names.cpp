@@ -53,3 +53,16 @@ std::string readPortfolioFile(Disk& disk, std::string_view baseName, std::string
 }
 
 }  // namespace sevranto
+
+namespace sevranto {
+
+ItemReader openPortfolioFile(Disk& disk, std::string_view baseName, std::string_view ext) {
+    FolderHold hold(disk, FolderAccess::Read);
+    std::optional<std::string> name = findFileName(disk, baseName, ext);
+    if (!name) throw Failure("File not found");
+    std::unique_ptr<ByteSource> file = disk.openFile(*name);
+    if (!file) throw Failure("File not found");
+    return ItemReader(std::move(file));
+}
+
+}  // namespace sevranto

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/disk.h"
+#include "storage/file_format.h"
 
 namespace sevranto {
 
@@ -27,6 +28,12 @@ std::optional<std::string> findFileName(Disk& disk, std::string_view baseName, s
 // Failure("Bad file number") for a malformed name, Failure("File not found")
 // when no such file exists.
 std::string readPortfolioFile(Disk& disk, std::string_view baseName, std::string_view ext);
+
+// BASE.EXT, found as findFileName does, opened to be read item by item. It
+// keeps the folder held for reading while it is open. Throws as
+// readPortfolioFile does; a name that holds no ordinary file (a directory,
+// a FIFO) is not found.
+ItemReader openPortfolioFile(Disk& disk, std::string_view baseName, std::string_view ext);
 
 // True when the two names are the same without regard to case (ASCII letters).
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);

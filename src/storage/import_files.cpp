@@ -42,7 +42,8 @@ void readExtraStock(StockRecord& stock, ItemReader& file) {
 }  // namespace
 
 int importDay(ProgramState& state, Disk& disk, const std::string& dayFile) {
-    ItemReader saved(readPortfolioFile(disk, state.portfolioName, "NUM"));
+    FolderHold hold(disk, FolderAccess::Read);
+    ItemReader saved = openPortfolioFile(disk, state.portfolioName, "NUM");
     float savedCount = saved.number();
     std::string savedDate = saved.text();
     const int required = checkedStockCount(savedCount);
@@ -50,7 +51,7 @@ int importDay(ProgramState& state, Disk& disk, const std::string& dayFile) {
     const int inUse = std::clamp(state.stockCount(), 0, maxStocks);
     const int last = std::max(required, inUse);
 
-    ItemReader day(readPortfolioFile(disk, dayFile, "NEW"));
+    ItemReader day = openPortfolioFile(disk, dayFile, "NEW");
     OneBased<StockRecord, maxStocks> stocks = state.stocks;
     int rolled = 0;
     while (rolled < required) rollInDay(stocks[++rolled], day);
@@ -66,7 +67,8 @@ int importDay(ProgramState& state, Disk& disk, const std::string& dayFile) {
 }
 
 void importExtraStocks(ProgramState& state, Disk& disk, const std::string& fileName, int count) {
-    ItemReader file(readPortfolioFile(disk, fileName, "ADD"));
+    FolderHold hold(disk, FolderAccess::Read);
+    ItemReader file = openPortfolioFile(disk, fileName, "ADD");
     OneBased<StockRecord, maxStocks> stocks = state.stocks;
     int first = state.stockCount() + 1;
     int last = state.stockCount() + count;

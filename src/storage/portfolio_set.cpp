@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/failure.h"
 #include "storage/file_format.h"
 #include "storage/file_names.h"
 
@@ -20,6 +21,37 @@ std::string nameOnDisk(Disk& disk, const std::string& base, const char* ext) {
     return findFileName(disk, base, ext).value_or(base + "." + ext);
 }
 
+// Names that differ only in case are one set.
+std::string setKey(const std::string& base) {
+    std::string key = base;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+// The set's version on disk now; nothing when it has no .NUM or the disk
+// cannot tell versions apart. Called with the folder held.
+std::optional<SetVersion> versionOnDisk(Disk& disk, const std::string& base) {
+    std::optional<std::string> num = findFileName(disk, base, "NUM");
+    if (!num) return std::nullopt;
+    std::optional<FileStamp> stamp = disk.fileStamp(*num);
+    if (!stamp) return std::nullopt;
+    SetVersion v;
+    v.size = stamp->size;
+    v.modified = stamp->modified;
+    try {
+        std::unique_ptr<ByteSource> file = disk.openFile(*num);
+        if (file) {
+            ItemReader r(std::move(file));
+            r.number();
+            v.stamp = r.text();
+        }
+    } catch (const Failure&) {
+        // A damaged .NUM has no stamp; its size and time still tell.
+    }
+    return v;
+}
+
 }  // namespace
 
 // Stored fields of rows 1 to the count are replaced; every other field and
@@ -27,12 +59,17 @@ std::string nameOnDisk(Disk& disk, const std::string& base, const char* ext) {
 // new count.
 void loadPortfolio(ProgramState& state, Disk& disk, const std::string& name) {
     std::string base = baseNameFrom(name);
-    PortfolioHeader header = readNumFile(readPortfolioFile(disk, base, "NUM"));
+    FolderHold hold(disk, FolderAccess::Read);
+    ItemReader numFile = openPortfolioFile(disk, base, "NUM");
+    PortfolioHeader header = readNumFile(numFile);
     int count = checkedStockCount(header.stockCount);
     auto stocks = state.stocks;
-    readPorFile(readPortfolioFile(disk, base, "POR"), count, stocks);
+    ItemReader porFile = openPortfolioFile(disk, base, "POR");
+    readPorFile(porFile, count, stocks);
     auto market = state.market;
-    readMktFile(readPortfolioFile(disk, base, marketExtension), market);
+    ItemReader mktFile = openPortfolioFile(disk, base, marketExtension);
+    readMktFile(mktFile, market);
+    std::optional<SetVersion> version = versionOnDisk(disk, base);
 
     state.header = std::move(header);
     state.stocks = std::move(stocks);
@@ -40,16 +77,29 @@ void loadPortfolio(ProgramState& state, Disk& disk, const std::string& name) {
     state.portfolioName = name;
     state.currentStock = static_cast<float>(marketDays + 1);
     state.dropPicksBeyondCount();
+    if (version) state.knownSets[setKey(base)] = *version;
+    else state.knownSets.erase(setKey(base));
 }
 
-void savePortfolio(ProgramState& state, Disk& disk) {
+std::optional<SetVersion> savePortfolio(ProgramState& state, Disk& disk) {
     std::string base = baseNameFrom(state.portfolioName);
+    FolderHold hold(disk, FolderAccess::Replace);
+    auto known = state.knownSets.find(setKey(base));
+    std::optional<SetVersion> now = versionOnDisk(disk, base);
+    if (known != state.knownSets.end() && now && !(*now == known->second)) return now;
+
     std::vector<std::pair<std::string, std::string>> files;
     files.emplace_back(nameOnDisk(disk, base, "POR"), porFileText(state));
     files.emplace_back(nameOnDisk(disk, base, "NUM"), numFileText(state.header));
     files.emplace_back(nameOnDisk(disk, base, marketExtension), mktFileText(state));
     disk.replaceFiles(files);
     state.currentStock = static_cast<float>(marketDays + 1);
+    if (std::optional<SetVersion> saved = versionOnDisk(disk, base)) state.knownSets[setKey(base)] = *saved;
+    return std::nullopt;
+}
+
+void acceptSetVersion(ProgramState& state, const SetVersion& seen) {
+    state.knownSets[setKey(baseNameFrom(state.portfolioName))] = seen;
 }
 
 }  // namespace sevranto

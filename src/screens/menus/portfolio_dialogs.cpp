@@ -58,11 +58,23 @@ void saveDialog(ProgramState& state, Io& io) {
         if (state.enteredName.empty()) return;
         state.portfolioName = state.enteredName;
     }
-    try {
-        savePortfolio(state, io.disk);
-    } catch (const Failure&) {
+    auto restore = [&] {
         state.portfolioName = oldName;
         state.header.portfolioDate = oldDate;
+    };
+    try {
+        // Another copy may have saved the set since this one loaded or saved
+        // it: only Y replaces that copy's work.
+        while (std::optional<SetVersion> changed = savePortfolio(state, io.disk)) {
+            con.clearPromptLine().text(state.portfolioName).text(" changed on disk since loaded. Replace (Y/N): ").endLine();
+            if (!con.waitKey().is('y')) {
+                restore();
+                return;
+            }
+            acceptSetVersion(state, *changed);
+        }
+    } catch (const Failure&) {
+        restore();
         throw;
     }
 }

@@ -1,0 +1,25 @@
+// The system calls that write files, one virtual each so that tests can make
+// any of them fail. Each returns what the system call returns and sets errno.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace sevranto {
+
+class FileSystemCalls {
+public:
+    virtual ~FileSystemCalls() = default;
+    virtual int open(const std::string& path, int flags, mode_t mode) { return ::open(path.c_str(), flags, mode); }
+    virtual ssize_t write(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
+    virtual int fsync(int fd) { return ::fsync(fd); }
+    virtual int close(int fd) { return ::close(fd); }
+    virtual int rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
+    virtual int unlink(const std::string& path) { return ::unlink(path.c_str()); }
+};
+
+}  // namespace sevranto
