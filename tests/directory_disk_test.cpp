@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -258,27 +261,43 @@ FileSet filesOf(const ProgramState& st) {
 }
 
 // Saves in a child that is killed at random moments; after every kill the
-// next load finds one whole set, never a mix, and never an older one.
+// next load finds one whole set, never a mix, and never an older one. The
+// child tells when its first save is done, so every run kills it while it
+// saves, however fast the machine is.
 TEST(DirectoryDisk, KillDuringSavesNeverMixesSets) {
     TempDir d;
     DirectoryDisk(d.path).replaceFiles(filesOf(generation(0)));
     std::mt19937 rng(1985);
     std::uniform_int_distribution<int> delayUs(0, 15000);
+    const int wanted = 150;
     int last = 0;
     int runs = 0;
     std::set<int> seen;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    for (; runs < 300 && std::chrono::steady_clock::now() < deadline; ++runs) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::seconds(300);
+    for (; runs < wanted && std::chrono::steady_clock::now() < deadline; ++runs) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(ready[0]);
             try {
                 DirectoryDisk disk(d.path);
-                for (int gen = last + 1;; ++gen) disk.replaceFiles(filesOf(generation(gen)));
+                for (int gen = last + 1;; ++gen) {
+                    disk.replaceFiles(filesOf(generation(gen)));
+                    if (gen == last + 1 && ::write(ready[1], "s", 1) != 1) break;
+                }
             } catch (...) {
             }
             ::_exit(1);
         }
+        ::close(ready[1]);
+        pollfd p{ready[0], POLLIN, 0};
+        int saved = ::poll(&p, 1, 30000);
+        ::close(ready[0]);
+        if (saved != 1) ::kill(child, SIGKILL);
+        ASSERT_EQ(saved, 1) << "run " << runs << ": the child never saved";
         ::usleep(static_cast<useconds_t>(delayUs(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -291,17 +310,70 @@ TEST(DirectoryDisk, KillDuringSavesNeverMixesSets) {
         ASSERT_TRUE(h.con.reports().empty()) << "run " << runs << ": " << h.con.reports().front();
         const std::string& date = h.state.header.portfolioDate;
         int gen = std::stoi(date.substr(4));
-        ASSERT_GE(gen, last) << "run " << runs;
+        ASSERT_GT(gen, last) << "run " << runs << ": the child's first save was kept";
         for (int k = 1; k <= 3; ++k) ASSERT_EQ(h.state.stocks[k].curPrice, gen) << "run " << runs << " stock " << k;
         for (int r = 1; r <= marketDays; ++r) ASSERT_EQ(h.state.market[r].dowClose, gen) << "run " << runs;
         EXPECT_EQ(rawNames(d.path), (std::set<std::string>{"K.MKT", "K.NUM", "K.POR"})) << "run " << runs;
         last = gen;
         seen.insert(gen);
     }
-    EXPECT_GE(runs, 100);
-    EXPECT_GT(seen.size(), 10u) << "the kills came while saves were going on";
+    EXPECT_EQ(runs, wanted) << "the runs did not finish within the deadline";
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     RecordProperty("runs", runs);
-    RecordProperty("generations", static_cast<int>(seen.size()));
+    RecordProperty("generations", last);
+    RecordProperty("milliseconds", static_cast<int>(ms));
+    std::cout << "[ figures  ] " << runs << " kills in " << ms << " ms, " << last << " saves made\n";
+}
+
+// Some file systems cannot sync a directory and say so with EINVAL; they
+// keep the directory anyway, so the save goes on.
+TEST(DirectoryDisk, ADirectoryThatCannotBeSyncedStillTakesTheSave) {
+    // Fsyncs 1 to 4 are the files and the record; 5 is the directory before
+    // the commit, 6 to 8 those after it.
+    for (int at : {5, 6, 7, 8}) {
+        TempDir d;
+        DirectoryDisk(d.path).replaceFiles(oldSet);
+        FaultyCalls calls;
+        calls.failOp = FaultyCalls::Fsync;
+        calls.failAt = at;
+        calls.err = EINVAL;
+        DirectoryDisk disk(d.path, calls);
+        EXPECT_EQ(failureOf([&] { disk.replaceFiles(newSet); }), "") << "fsync " << at;
+        EXPECT_GE(calls.calls[FaultyCalls::Fsync], at) << "the failing call was reached";
+        expectSet(d.path, newSet, "fsync " + std::to_string(at));
+    }
+}
+
+// A file system with blocks left but no file entries: creating a file fails
+// with ENOSPC, which is a full directory, not a full disk.
+TEST(DirectoryDisk, NoFreeFileEntriesIsTooManyFiles) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    TempDir d;
+    if (::mount("tmpfs", d.path.c_str(), "tmpfs", 0, "size=1m,nr_inodes=16") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string p;
+        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+    } unmount{d.path};
+
+    std::string dir = d.path + "/p";
+    fs::create_directory(dir);
+    DirectoryDisk disk(dir);
+    disk.replaceFiles(oldSet);
+    int fillers = 0;
+    for (; fillers < 64; ++fillers) {
+        int fd = ::open((d.path + "/f" + std::to_string(fillers)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) break;
+        ::close(fd);
+    }
+    ASSERT_EQ(errno, ENOSPC) << "the file entries ran out";
+    // One entry left: the lock takes it, the first temporary finds none.
+    fs::remove(d.path + "/f0");
+    EXPECT_EQ(failureOf([&] { disk.replaceFiles(newSet); }), "Too many files");
+    expectSet(dir, oldSet, "no file entries");
+    for (int i = 1; i < fillers; ++i) fs::remove(d.path + "/f" + std::to_string(i));
+    disk.replaceFiles(newSet);
+    expectSet(dir, newSet, "entries again");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/directory_disk.h"
 
 #include <dirent.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -127,6 +129,43 @@ std::vector<std::pair<std::string, bool>> temporariesIn(const std::string& dir) 
     return found;
 }
 
+// Changes in a folder that may free its lock: files closed, removed or
+// renamed away. Without inotify the wait is a short sleep.
+class FolderWatch {
+public:
+    FolderWatch() = default;
+    ~FolderWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+    bool started() const { return started_; }
+    void start(const std::string& dir) {
+        started_ = true;
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0 && ::inotify_add_watch(fd_, dir.c_str(), IN_CLOSE | IN_DELETE | IN_MOVED_FROM) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    void wait(std::chrono::milliseconds limit) {
+        if (fd_ < 0) {
+            std::this_thread::sleep_for(std::min(limit, std::chrono::milliseconds(5)));
+            return;
+        }
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(limit.count())) > 0) {
+            alignas(inotify_event) char events[4096];
+            while (::read(fd_, events, sizeof events) > 0) {
+            }
+        }
+    }
+
+private:
+    bool started_ = false;
+    int fd_ = -1;
+};
+
 // A file opened for reading that keeps the folder held while it is read.
 class HeldFile : public ByteSource {
 public:
@@ -197,11 +236,18 @@ void DirectoryDisk::syncDirectory(bool required) {
 
 void DirectoryDisk::lockFile(bool exclusive, std::chrono::steady_clock::time_point deadline) {
     const std::string lockPath = path(lockFileName);
-    auto pause = std::chrono::milliseconds(1);
+    FolderWatch watch;
+    // Waits until another copy may have let the lock go: it closes or
+    // removes the lock file then. A missed sign costs one short wait.
     auto wait = [&] {
-        if (std::chrono::steady_clock::now() >= deadline) throw Failure("File already open");
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(16));
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) throw Failure("File already open");
+        if (!watch.started()) {
+            watch.start(dir_);
+            return;  // try again at once: a change before the watch began is not seen
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        watch.wait(std::min(left, std::chrono::milliseconds(20)) + std::chrono::milliseconds(1));
     };
     for (;;) {
         int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
