@@ -126,14 +126,18 @@ TEST(BoundedReads, AGigabyteFileIsReadOnlyAsFarAsTheLoadNeeds) {
         stocks += "\"S" + std::to_string(k) + "\",\"" + std::string(150, 'n') + "\",1,2,3,4,5,6,7" + crlf +
                   "8,8,8,8,8,8,8,8,8,8,8,8,8,8,8,8,8,8,8,8,8,8,8,8" + crlf;
     ASSERT_GT(stocks.size(), 4096u) << "the data fills more than one piece";
+    const std::string lastStock = stocks.substr(stocks.rfind("\"S20\""));
     struct Case {
         const char* what;
         std::string head;
         char fill;
+        const char* report;
     };
     const Case cases[] = {
-        {"the mark after the data, zeros after it", stocks + eof, 0},
-        {"no mark, other bytes after the data", stocks, 'x'},
+        {"the mark after the data, zeros after it", stocks + eof, 0, nullptr},
+        {"no mark, other bytes after the data", stocks, 'x', nullptr},
+        {"the mark before the last stock", stocks.substr(0, stocks.size() - lastStock.size()) + eof + lastStock, 'x',
+         "Input past end"},
     };
     for (const Case& c : cases) {
         BigFileDisk disk;
@@ -144,8 +148,8 @@ TEST(BoundedReads, AGigabyteFileIsReadOnlyAsFarAsTheLoadNeeds) {
         disk.files = {{"K.NUM", "20,\"\",1,2,3" + crlf + eof}, {"K.POR", ""}, {"K.MKT", mkt + eof}};
         Headless h(disk);
         h.run("loK<ret>", Next::MainMenu);
-        EXPECT_EQ(h.con.reports(), std::vector<std::string>{}) << c.what;
-        EXPECT_EQ(h.state.stocks[20].ticker, "S20") << c.what;
+        EXPECT_EQ(h.con.reports(), c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(h.state.stocks[20].ticker, c.report ? "" : "S20") << c.what;
         EXPECT_LE(disk.handedOut, static_cast<long long>(stocks.size()) + 8192) << c.what;
     }
 }

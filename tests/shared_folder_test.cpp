@@ -553,6 +553,7 @@ TEST(SharedFolder, PortfolioFilesThatAreNoFilesAreRefusedAtOnce) {
         std::optional<std::string> report = inChild([&] {
             putSave(h.state, 2);
             std::string r = reportOf(h, c.keys, c.start);
+            if (DirectoryDisk(t.path).readFile(c.name)) r += " but the disk read it";
             return r + (idOf(h.state) == 2 && h.state.stockCount() == 3 ? "" : " and memory changed");
         });
         ASSERT_TRUE(report.has_value()) << c.name << " " << c.keys << ": blocked";
