@@ -244,6 +244,26 @@ TEST(DirectoryDisk, FullDiskLeavesTheOldSet) {
     expectSet(dir, newSet, "room again");
 }
 
+// A folder nobody may write to holds no lock file: reads go on without one,
+// since no copy can be saving there, and a save is write-protected.
+TEST(DirectoryDisk, AReadOnlyFolderIsReadWithoutALock) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    TempDir d;
+    if (::mount("tmpfs", d.path.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string p;
+        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+    } unmount{d.path};
+    DirectoryDisk(d.path).replaceFiles(oldSet);
+    ASSERT_EQ(::mount("tmpfs", d.path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0) << std::strerror(errno);
+    DirectoryDisk disk(d.path);
+    EXPECT_EQ(disk.listFiles().size(), 3u);
+    EXPECT_EQ(disk.readFile("P.NUM"), oldSet[1].second);
+    EXPECT_EQ(failureOf([&] { disk.replaceFiles(newSet); }), "Disk Write Protect");
+    expectSet(d.path, oldSet, "read-only folder");
+}
+
 ProgramState generation(int gen) {
     ProgramState st;
     st.header = {3, "gen " + std::to_string(gen), 1, 13, 14};
