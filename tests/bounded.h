@@ -1,5 +1,5 @@
 // Work that might block for ever, run where a test can stop it: in a child
-// process with a deadline. And a temporary folder for the tests of the disk.
+// process with a deadline.
 #pragma once
 
 #include <poll.h>
@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -69,21 +67,5 @@ inline std::optional<std::string> inChild(const std::function<std::string()>& wo
     if (!finished) return std::nullopt;
     return result;
 }
-
-struct TempFolder {
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "sevranto-folder-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-        path = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
 
 }  // namespace sevranto::testing

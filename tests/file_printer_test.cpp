@@ -9,6 +9,7 @@
 #include "bounded.h"
 #include "model/failure.h"
 #include "platform/printer_sink.h"
+#include "temp_folder.h"
 
 namespace sevranto {
 namespace {

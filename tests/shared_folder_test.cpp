@@ -20,12 +20,15 @@
 #include "bounded.h"
 #include "platform/directory_disk.h"
 #include "storage/file_format.h"
+#include "temp_folder.h"
 
 namespace sevranto {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::inChild;
+using testing::rawNames;
+using testing::slurp;
 using testing::TempFolder;
 using Clock = std::chrono::steady_clock;
 
@@ -68,19 +71,7 @@ void writeSet(const std::string& dir, int id) {
         {{"K.POR", porFileText(st)}, {"K.NUM", numFileText(st.header)}, {"K.MKT", mktFileText(st)}});
 }
 
-std::set<std::string> rawNames(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-}
 const std::set<std::string> justTheSet = {"K.MKT", "K.NUM", "K.POR"};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs the keys; the first report they brought, or "ok".
 std::string reportOf(Headless& h, const char* keys, Next start = Next::MainMenu) {
@@ -101,13 +92,13 @@ long long monotonicNs() {
 }
 
 // Saves through the save dialog; a question about another copy's save is
-// answered Y (the keys of one run must hold every answer, so a Y follows
-// either way: the main menu ignores it). Asked a second time, because yet
-// another save came between, it saves again. Returns the report, or "ok".
+// answered Y, and so is the question again when yet another save came
+// between (the keys of one run must hold every answer, so the Ys follow
+// either way: the main menu ignores them). Returns the report, or "ok".
 std::string saveThroughDialog(Headless& h) {
     for (int attempt = 0; attempt < 20; ++attempt) {
         h.con.clear();
-        std::string r = reportOf(h, "syy");
+        std::string r = reportOf(h, "syyyyyyyyy");
         if (r != "ok" || row(h, 2).find("changed on disk since loaded") == std::string::npos) return r;
     }
     return "asked again and again";

@@ -227,4 +227,19 @@ void readMktFile(ItemReader& r, OneBased<MarketRow, marketDays>& market) {
     }
 }
 
+PortfolioHeader readNumFile(std::string_view bytes) {
+    ItemReader r(bytes);
+    return readNumFile(r);
+}
+
+void readPorFile(std::string_view bytes, int count, OneBased<StockRecord, maxStocks>& stocks) {
+    ItemReader r(bytes);
+    readPorFile(r, count, stocks);
+}
+
+void readMktFile(std::string_view bytes, OneBased<MarketRow, marketDays>& market) {
+    ItemReader r(bytes);
+    readMktFile(r, market);
+}
+
 }  // namespace sevranto

@@ -94,5 +94,9 @@ int checkedStockCount(float count);
 PortfolioHeader readNumFile(ItemReader& file);
 void readPorFile(ItemReader& file, int count, OneBased<StockRecord, maxStocks>& stocks);
 void readMktFile(ItemReader& file, OneBased<MarketRow, marketDays>& market);
+// The same over bytes in memory.
+PortfolioHeader readNumFile(std::string_view bytes);
+void readPorFile(std::string_view bytes, int count, OneBased<StockRecord, maxStocks>& stocks);
+void readMktFile(std::string_view bytes, OneBased<MarketRow, marketDays>& market);
 
 }  // namespace sevranto
