@@ -68,4 +68,44 @@ inline std::optional<std::string> inChild(const std::function<std::string()>& wo
     return result;
 }
 
+// Runs `work` in a child process, which writes a byte to the descriptor it
+// is given once it is under way (and then goes on until it is killed);
+// waits for that byte at most `limit`, then `delay` more, and kills the child
+// with SIGKILL. Returns "" when it was killed under way, otherwise what went
+// wrong.
+inline std::string killWhenUnderWay(const std::function<void(int ready)>& work, std::chrono::microseconds delay,
+                                    std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    int ready[2];
+    if (::pipe(ready) != 0) return "no pipe";
+    pid_t child = ::fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::close(ready[0]);
+        try {
+            work(ready[1]);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    pollfd p{ready[0], POLLIN, 0};
+    bool underWay = ::poll(&p, 1, static_cast<int>(limit.count())) == 1;
+    ::close(ready[0]);
+    if (underWay) ::usleep(static_cast<useconds_t>(delay.count()));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!underWay) return "the child never got under way";
+    if (!WIFSIGNALED(status)) return "the child stopped by itself";
+    return "";
+}
+
+// Tells the test that the child is under way, once.
+inline void tellUnderWay(int& ready) {
+    if (ready < 0) return;
+    if (::write(ready, "u", 1) != 1) ::_exit(1);
+    ::close(ready);
+    ready = -1;
+}
+
 }  // namespace sevranto::testing

@@ -22,6 +22,7 @@
 #include "model/failure.h"
 #include "platform/directory_disk.h"
 #include "storage/file_format.h"
+#include "bounded.h"
 #include "temp_folder.h"
 
 namespace sevranto {
@@ -217,16 +218,26 @@ TEST(DirectoryDisk, RecoveryOfRecordsAndTemporaries) {
     }
 }
 
+// A small tmpfs on a temporary folder, for the length of a test; `why` says
+// why there is none (mounting needs root).
+struct Tmpfs {
+    explicit Tmpfs(const char* options) {
+        if (::geteuid() != 0) why = "mounting a tmpfs needs root";
+        else if (::mount("tmpfs", d.path.c_str(), "tmpfs", 0, options) != 0)
+            why = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+    }
+    ~Tmpfs() {
+        if (why.empty()) ::umount2(d.path.c_str(), MNT_DETACH);
+    }
+    TempDir d;
+    std::string why;
+};
+
 // A real full disk: a small tmpfs, filled up before the save.
 TEST(DirectoryDisk, FullDiskLeavesTheOldSet) {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
-    TempDir d;
-    if (::mount("tmpfs", d.path.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    struct Unmount {
-        std::string p;
-        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
-    } unmount{d.path};
+    Tmpfs fs64k("size=64k");
+    if (!fs64k.why.empty()) GTEST_SKIP() << fs64k.why;
+    const TempDir& d = fs64k.d;
 
     std::string dir = d.path + "/p";
     fs::create_directory(dir);
@@ -247,14 +258,9 @@ TEST(DirectoryDisk, FullDiskLeavesTheOldSet) {
 // A folder nobody may write to holds no lock file: reads go on without one,
 // since no copy can be saving there, and a save is write-protected.
 TEST(DirectoryDisk, AReadOnlyFolderIsReadWithoutALock) {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
-    TempDir d;
-    if (::mount("tmpfs", d.path.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    struct Unmount {
-        std::string p;
-        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
-    } unmount{d.path};
+    Tmpfs small("size=64k");
+    if (!small.why.empty()) GTEST_SKIP() << small.why;
+    const TempDir& d = small.d;
     DirectoryDisk(d.path).replaceFiles(oldSet);
     ASSERT_EQ(::mount("tmpfs", d.path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0) << std::strerror(errno);
     DirectoryDisk disk(d.path);
@@ -296,33 +302,16 @@ TEST(DirectoryDisk, KillDuringSavesNeverMixesSets) {
     const auto started = std::chrono::steady_clock::now();
     const auto deadline = started + std::chrono::seconds(300);
     for (; runs < wanted && std::chrono::steady_clock::now() < deadline; ++runs) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            try {
+        std::string killed = testing::killWhenUnderWay(
+            [&](int ready) {
                 DirectoryDisk disk(d.path);
                 for (int gen = last + 1;; ++gen) {
                     disk.replaceFiles(filesOf(generation(gen)));
-                    if (gen == last + 1 && ::write(ready[1], "s", 1) != 1) break;
+                    testing::tellUnderWay(ready);
                 }
-            } catch (...) {
-            }
-            ::_exit(1);
-        }
-        ::close(ready[1]);
-        pollfd p{ready[0], POLLIN, 0};
-        int saved = ::poll(&p, 1, 30000);
-        ::close(ready[0]);
-        if (saved != 1) ::kill(child, SIGKILL);
-        ASSERT_EQ(saved, 1) << "run " << runs << ": the child never saved";
-        ::usleep(static_cast<useconds_t>(delayUs(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself, run " << runs;
+            },
+            std::chrono::microseconds(delayUs(rng)));
+        ASSERT_EQ(killed, "") << "run " << runs;
 
         DirectoryDisk disk(d.path);
         Headless h(disk);
@@ -367,14 +356,9 @@ TEST(DirectoryDisk, ADirectoryThatCannotBeSyncedStillTakesTheSave) {
 // A file system with blocks left but no file entries: creating a file fails
 // with ENOSPC, which is a full directory, not a full disk.
 TEST(DirectoryDisk, NoFreeFileEntriesIsTooManyFiles) {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
-    TempDir d;
-    if (::mount("tmpfs", d.path.c_str(), "tmpfs", 0, "size=1m,nr_inodes=16") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    struct Unmount {
-        std::string p;
-        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
-    } unmount{d.path};
+    Tmpfs few("size=1m,nr_inodes=16");
+    if (!few.why.empty()) GTEST_SKIP() << few.why;
+    const TempDir& d = few.d;
 
     std::string dir = d.path + "/p";
     fs::create_directory(dir);

@@ -316,40 +316,18 @@ TEST(SharedFolder, KillsDuringSavesBesideASecondCopy) {
     const auto deadline = started + std::chrono::seconds(120);
     int run = 0;
     for (; run < runs && Clock::now() < deadline; ++run) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            try {
+        std::string killed = testing::killWhenUnderWay(
+            [&](int ready) {
                 DirectoryDisk disk(t.path);
                 Headless h(disk);
                 h.state = saveOf(0);
                 for (int id = copyA + 1000 * (run + 1);; ++id) {
                     putSave(h.state, id);
-                    // The first save reported tells the test that saves are going on.
-                    if (saveThroughDialog(h) == "ok" && ready[1] >= 0) {
-                        if (::write(ready[1], "s", 1) != 1) ::_exit(1);
-                        ::close(ready[1]);
-                        ready[1] = -1;
-                    }
+                    if (saveThroughDialog(h) == "ok") testing::tellUnderWay(ready);
                 }
-            } catch (...) {
-            }
-            ::_exit(1);
-        }
-        ::close(ready[1]);
-        pollfd p{ready[0], POLLIN, 0};
-        int saved = ::poll(&p, 1, 30000);
-        ::close(ready[0]);
-        if (saved != 1) ::kill(child, SIGKILL);
-        ASSERT_EQ(saved, 1) << "run " << run << ": the saving copy never saved";
-        ::usleep(static_cast<useconds_t>(delayUs(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving copy stopped by itself, run " << run;
+            },
+            std::chrono::microseconds(delayUs(rng)));
+        ASSERT_EQ(killed, "") << "run " << run;
 
         DirectoryDisk disk(t.path);
         Headless h(disk);
