@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -266,6 +267,35 @@ TEST_F(CsvTool, AnUnfinishedSaveIsWaitedForAndNeverTouched) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("a save of the portfolio is unfinished"), std::string::npos) << r.err;
     EXPECT_EQ(filesIn(dir), before);
+}
+
+// A save of another copy holds the folder's lock: the tool waits for it, and
+// reads the set as the save leaves it; it gives up when the lock is not let go.
+TEST_F(CsvTool, ASaveUnderWayIsWaitedForThroughTheFolderLock) {
+    DirectoryDisk saver(dir.string());
+    {
+        FolderHold hold(saver, FolderAccess::Replace);
+        ToolRun r = tool("export");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("SEVRANTO: File already open"), std::string::npos) << r.err;
+    }
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DirectoryDisk late(dir.string());
+        FolderHold hold(late, FolderAccess::Replace);
+        ::usleep(300 * 1000);
+        std::string por = slurp(dir / "Sevranto.por");
+        spit(dir / "Sevranto.por", por.replace(por.find("ALDN"), 4, "ALDX"));
+        std::_Exit(0);
+    }
+    ::usleep(100 * 1000);
+    ToolRun r = tool("export");
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(fs::exists(dir / DirectoryDisk::lockFileName), false);
+    EXPECT_NE(r.out.find("\n1,\"ALDX\","), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -323,7 +323,7 @@ void DirectoryDisk::holdFolder(FolderAccess access) {
     try {
         if (exclusive) {
             recoverLocked(true);
-        } else if (needsRecovery()) {
+        } else if (access == FolderAccess::Read && needsRecovery()) {
             if (lockFd_ >= 0) {
                 unlockFile();
                 lockFile(true, deadline);

@@ -47,8 +47,10 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// How an operation uses the folder: reading files, or replacing them.
-enum class FolderAccess { Read, Replace };
+// How an operation uses the folder: reading files, or replacing them. Look
+// reads like Read but never finishes another copy's cut-off save, for a
+// reader that changes nothing in the folder.
+enum class FolderAccess { Read, Replace, Look };
 
 class Disk {
 public:

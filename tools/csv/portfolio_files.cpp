@@ -80,6 +80,11 @@ void ReadOnlyFolder::replaceFiles(const std::vector<std::pair<std::string, std::
     throw Failure("Disk Write Protect");
 }
 
+void ReadOnlyFolder::holdFolder(FolderAccess access) {
+    if (access == FolderAccess::Replace) throw Failure("Disk Write Protect");
+    lock_.holdFolder(FolderAccess::Look);
+}
+
 bool ReadOnlyFolder::saveUnfinished() const {
     struct stat st{};
     return ::lstat(path(DirectoryDisk::intentRecordName).c_str(), &st) == 0;
@@ -104,11 +109,17 @@ SavedPortfolio readSavedPortfolio(ReadOnlyFolder& folder, const std::string& bas
     };
     for (int attempt = 0; attempt < readAttempts; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(attemptPause);
-        if (folder.saveUnfinished()) continue;
-        folder.forget();
-        std::string num = read("NUM");
-        std::string por = read("POR");
-        if (folder.saveUnfinished() || !folder.unchangedSinceRead()) continue;
+        std::string num, por;
+        try {
+            FolderHold hold(folder, FolderAccess::Look);
+            if (folder.saveUnfinished()) continue;
+            folder.forget();
+            num = read("NUM");
+            por = read("POR");
+            if (folder.saveUnfinished() || !folder.unchangedSinceRead()) continue;
+        } catch (const Failure& f) {
+            throw ToolError{baseName + ": " + f.message};
+        }
 
         SavedPortfolio saved;
         try {

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include "model/portfolio.h"
+#include "platform/directory_disk.h"
 #include "platform/disk.h"
 
 namespace sevranto::csv {
@@ -15,11 +16,16 @@ namespace sevranto::csv {
 // most maxFileBytes; only regular files are read, and a FIFO never blocks.
 class ReadOnlyFolder : public Disk {
 public:
-    explicit ReadOnlyFolder(std::string dir) : dir_(std::move(dir)) {}
+    explicit ReadOnlyFolder(std::string dir) : dir_(std::move(dir)), lock_(dir_) {}
     std::vector<std::string> listFiles() override;
     std::optional<std::string> readFile(const std::string& name) override;
     // Throws Failure("Disk Write Protect"): this folder is never written.
     void replaceFiles(const std::vector<std::pair<std::string, std::string>>& files) override;
+    // The folder's lock, shared, as the program takes it to read; a save of
+    // another copy is then never under way. A killed save is left for the
+    // program to finish.
+    void holdFolder(FolderAccess access) override;
+    void releaseFolder() noexcept override { lock_.releaseFolder(); }
 
     // True when a save of the program has not finished its renames.
     bool saveUnfinished() const;
@@ -40,6 +46,7 @@ private:
     };
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     std::string dir_;
+    DirectoryDisk lock_;
     std::map<std::string, Identity> read_;
 };
 
