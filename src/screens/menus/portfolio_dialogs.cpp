@@ -43,7 +43,7 @@ void saveDialog(ProgramState& state, Io& io) {
     const std::string oldDate = state.header.portfolioDate;
     bool sameName = false;
     if (state.portfolioName.empty()) {
-        state.menuKey = "n";
+        state.menuKey.assign(1, 'n');  // not = "n": GCC 12 warns falsely of an overlap there
         con.clearPromptLine();
     } else {
         con.clearPromptLine().text("Save as ").text(state.portfolioName).text(" (Y/N): ").endLine();
