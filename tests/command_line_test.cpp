@@ -13,54 +13,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace sevranto {
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
-
-void spit(const fs::path& p, const std::string& body) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << body;
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using testing::CommandRun;
+using testing::copyExamples;
+using testing::put;
+using testing::slurp;
 
 class CommandLine : public ::testing::Test {
 protected:
-    void SetUp() override {
-        work = fs::temp_directory_path() /
-               ("sevranto-command-line-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(work);
-        fs::create_directories(work);
-    }
-    void TearDown() override {
-        fs::permissions(work, fs::perms::owner_all);
-        fs::remove_all(work);
-    }
     // Runs the program with the arguments (already quoted for the shell),
     // with a time limit, standard input from /dev/null.
-    Outcome run(const std::string& program, const std::string& args) const {
-        std::string cmd = "timeout 20 " + program + " " + args + " </dev/null >" + (work / "stdout").string() + " 2>" +
-                          (work / "stderr").string();
-        int raw = std::system(cmd.c_str());
-        Outcome r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(work / "stdout");
-        r.err = slurp(work / "stderr");
-        return r;
+    CommandRun run(const std::string& program, const std::string& args) const {
+        return testing::runCommand("timeout 20 " + program + " " + args, work);
     }
-    fs::path work;
+    testing::TempFolder temp;
+    const fs::path work{temp.path};
 };
 
 const std::string programUsage = "usage: sevranto [-h | --help | -V | --version]\n";
@@ -85,7 +58,7 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
         {SEVRANTO_REPLAY, "--version", std::string("sevranto-replay ") + SEVRANTO_VERSION + "\n"},
     };
     for (const Case& c : cases) {
-        Outcome r = run(c.program, c.args);
+        CommandRun r = run(c.program, c.args);
         EXPECT_EQ(r.status, 0) << c.program << " " << c.args;
         EXPECT_EQ(r.out.substr(0, c.startsWith.size()), c.startsWith) << c.program << " " << c.args;
         EXPECT_EQ(r.err, "") << c.program << " " << c.args;
@@ -95,13 +68,13 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
             EXPECT_EQ(r.out, c.startsWith) << c.program << " " << c.args;
         }
     }
-    Outcome help = run(SEVRANTO_PROGRAM, "--help");
+    CommandRun help = run(SEVRANTO_PROGRAM, "--help");
     EXPECT_NE(help.out.find("It works in the current folder"), std::string::npos);
     EXPECT_NE(help.out.find("press Return at the month to keep the date"), std::string::npos);
 }
 
 TEST_F(CommandLine, ABadArgumentIsNamedWithTheUsageAndStatus2) {
-    spit(work / "keys", "");
+    put(work / "keys", "");
     const std::string keys = (work / "keys").string();
     struct Case {
         const char* program;
@@ -123,7 +96,7 @@ TEST_F(CommandLine, ABadArgumentIsNamedWithTheUsageAndStatus2) {
          "\"MM-DD-YYYY HH:MM:SS.hh\"\n"},
     };
     for (const Case& c : cases) {
-        Outcome r = run(c.program, c.args);
+        CommandRun r = run(c.program, c.args);
         const std::string& usage = std::string(c.program) == SEVRANTO_PROGRAM ? programUsage : replayUsage;
         EXPECT_EQ(r.status, 2) << c.program << " " << c.args;
         EXPECT_EQ(r.err, c.message + usage) << c.program << " " << c.args;
@@ -136,11 +109,10 @@ TEST_F(CommandLine, ABadArgumentIsNamedWithTheUsageAndStatus2) {
 TEST_F(CommandLine, ReplayRefusesOutputsItCannotWrite) {
     const fs::path folder = work / "set";
     fs::create_directories(folder);
-    for (const auto& e : fs::directory_iterator(fs::path(SEVRANTO_SOURCE_DIR) / "examples"))
-        fs::copy_file(e.path(), folder / e.path().filename());
+    copyExamples(folder);
     const std::string savedBefore = slurp(folder / "SEVRANTO.NUM");
-    spit(work / "keys", "lslqsy");
-    spit(work / "read-only", "old");
+    put(work / "keys", "lslqsy");
+    put(work / "read-only", "old");
     fs::permissions(work / "read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::create_directories(work / "locked");
     fs::permissions(work / "locked", fs::perms::owner_read | fs::perms::owner_exec);
@@ -159,7 +131,7 @@ TEST_F(CommandLine, ReplayRefusesOutputsItCannotWrite) {
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.option) + " " + c.file.string();
-        Outcome r = run(SEVRANTO_REPLAY, "--dir " + folder.string() + " --clock '03-08-1985 10:00:00' " + c.option + " " +
+        CommandRun r = run(SEVRANTO_REPLAY, "--dir " + folder.string() + " --clock '03-08-1985 10:00:00' " + c.option + " " +
                                          c.file.string() + " " + (work / "keys").string());
         EXPECT_EQ(r.status, 2) << what;
         const std::string kind = std::string(c.option) == "--printer" ? "printer" : "screen";
@@ -175,13 +147,12 @@ TEST_F(CommandLine, ReplayRefusesOutputsItCannotWrite) {
 // The printer file is appended to as each report ends; a printer that takes
 // no bytes gives the program's own "Device Fault" report, and the run goes on.
 TEST_F(CommandLine, ReplayPrintsToItsFileAndReportsAPrinterFault) {
-    for (const auto& e : fs::directory_iterator(fs::path(SEVRANTO_SOURCE_DIR) / "examples"))
-        fs::copy_file(e.path(), work / e.path().filename());
-    spit(work / "keys", "lsll");
-    spit(work / "PRINTER.PRN", "before\r\n");
+    copyExamples(work);
+    put(work / "keys", "lsll");
+    put(work / "PRINTER.PRN", "before\r\n");
     const std::string common = "--dir " + work.string() + " --clock '03-08-1985 10:00:00' --screen " +
                                (work / "screen").string() + " " + (work / "keys").string();
-    Outcome ok = run(SEVRANTO_REPLAY, common);
+    CommandRun ok = run(SEVRANTO_REPLAY, common);
     ASSERT_EQ(ok.status, 0) << ok.err;
     const std::string printed = slurp(work / "PRINTER.PRN");
     ASSERT_GT(printed.size(), 20u);
@@ -191,7 +162,7 @@ TEST_F(CommandLine, ReplayPrintsToItsFileAndReportsAPrinterFault) {
     EXPECT_NE(report.find("Printout date: 03-08-1985"), std::string::npos);
     EXPECT_EQ(slurp(work / "screen").find("Device Fault"), std::string::npos);
 
-    Outcome fault = run(SEVRANTO_REPLAY, "--printer /dev/full " + common);
+    CommandRun fault = run(SEVRANTO_REPLAY, "--printer /dev/full " + common);
     EXPECT_EQ(fault.status, 0) << fault.err;
     const std::string screen = slurp(work / "screen");
     std::istringstream lines(screen);

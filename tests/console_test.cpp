@@ -13,6 +13,7 @@
 #include "model/screen.h"
 #include "platform/disk.h"
 #include "screens/menus/inner_menu.h"
+#include "temp_folder.h"
 
 namespace sevranto {
 namespace {
@@ -253,16 +254,14 @@ namespace sevranto {
 namespace {
 
 TEST(FilePrinter, AppendsEachReportAndReportsAFault) {
-    std::string dir = ::testing::TempDir() + "sevranto-printer-" + std::to_string(::getpid());
-    std::filesystem::create_directories(dir);
+    testing::TempFolder temp;
+    const std::string dir = temp.path;
     FilePrinter printer(dir + "/PRINTER.PRN");
     printer.send("one\r\n");
     printer.flush();
     printer.send("two\r\n");
     printer.flush();
-    std::ifstream in(dir + "/PRINTER.PRN", std::ios::binary);
-    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(body, "one\r\ntwo\r\n");
+    EXPECT_EQ(testing::slurp(dir + "/PRINTER.PRN"), "one\r\ntwo\r\n");
 
     FilePrinter nowhere(dir + "/missing/PRINTER.PRN");
     nowhere.send("lost");
@@ -272,7 +271,6 @@ TEST(FilePrinter, AppendsEachReportAndReportsAFault) {
     } catch (const Failure& f) {
         EXPECT_EQ(f.message, "Device Fault");
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "csv/add.h"
 #include "csv/csv_reader.h"
 #include "csv/errors.h"
+#include "csv_faults.h"
 #include "platform/disk.h"
 
 namespace sevranto::csv {
@@ -56,15 +57,9 @@ TEST(AddPositions, OnlyTickerAndBuyPriceAreRequired) {
 }
 
 TEST(AddPositions, BadInputNamesLineAndColumn) {
-    struct Case {
-        std::string csv;
-        long line;
-        int column;
-        const char* words;
-    };
     std::string many = "Ticker,Cost\n";
     for (int i = 0; i <= 100; ++i) many += "T" + std::to_string(i) + ",1\n";
-    const std::vector<Case> cases = {
+    const std::vector<CsvFault> cases = {
         {"Ticker,Price\nA,1\n", 1, 0, "no buy price column"},
         {"Name,Cost\nA,1\n", 1, 0, "no ticker column"},
         {"Ticker,Cost\n", 1, 0, "no positions"},
@@ -75,16 +70,7 @@ TEST(AddPositions, BadInputNamesLineAndColumn) {
         {"Ticker,Cost\n,1\n", 2, 1, "no ticker"},
         {many, 102, 1, "more than 100 positions"},
     };
-    for (const Case& c : cases) {
-        try {
-            fromCsv(c.csv);
-            ADD_FAILURE() << "no fault: " << c.csv.substr(0, 40);
-        } catch (const InputError& e) {
-            EXPECT_EQ(e.line, c.line) << c.words;
-            EXPECT_EQ(e.column, c.column) << c.words;
-            EXPECT_NE(e.message.find(c.words), std::string::npos) << e.message;
-        }
-    }
+    expectFaults(cases, fromCsv);
 }
 
 TEST(AddPositions, Utf8ToCodePage437) {

@@ -96,15 +96,9 @@ TEST_F(ExportTest, ComputedColumnsAndSignalsAgreeWithThePrintout) {
     add(makeStock("AB", 26, 25, 2, 10, 13, 20));
     StockRecord s2 = makeStock("ABCDE", 24, 25, 0.2f, 10, 12, 24);  // P/E 120, capped on paper
     add(s2);
-    StockRecord s4 = makeStock("BV2", 25, 25, 0.5f, 5, 12.5f, 25);  // buy value exactly 2
-    s4.divPerShare = 0.5f;
-    add(s4);
-    add(makeStock("RP75", 12, 12, 6, 4, 6, 12));    // ROE/PE exactly 0.75 x market: SELL
-    add(makeStock("RP175", 16, 16, 14, 7, 8, 16));  // exactly 1.75 x market: BUY
-    add(makeStock("MID", 16, 16, 14, 8, 8, 16));    // in between: WAIT
-    StockRecord s8 = makeStock("BE85", 13.41925048828125f, 13.41925048828125f, 1, 10, 10, 14);
-    s8.buyPrice = 15;
-    add(s8);
+    // Stocks 3 to 7: buy value exactly 2, ROE/PE at 0.75 and 1.75 times the
+    // market and between, the price at 0.85 times the break-even price.
+    for (const StockRecord& s : fixtures::signalBoundaries()) add(s);
     StockRecord zero = makeStock("ZERO", 25, 25, 2, 0, 0, 25);  // no book value, no sales
     add(zero);
     ASSERT_EQ(indicators::buyValue(h.state.stock(3)), 2.0f);

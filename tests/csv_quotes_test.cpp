@@ -7,6 +7,7 @@
 #include "csv/csv_reader.h"
 #include "csv/errors.h"
 #include "csv/quotes.h"
+#include "csv_faults.h"
 #include "storage/file_format.h"
 
 namespace sevranto::csv {
@@ -41,15 +42,6 @@ struct Quotes : ::testing::Test {
             out.emplace_back(t, v, r.number());
         }
         return out;
-    }
-    InputError fault(const std::string& csv) {
-        try {
-            day(csv);
-        } catch (const InputError& e) {
-            return e;
-        }
-        ADD_FAILURE() << "no fault: " << csv;
-        return {};
     }
 };
 
@@ -123,13 +115,7 @@ TEST_F(Quotes, ExtraTickersAreCountedAndTheFirstFewListed) {
 }
 
 TEST_F(Quotes, BadInputNamesLineAndColumn) {
-    struct Case {
-        std::string csv;
-        long line;
-        int column;
-        const char* words;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<CsvFault> cases = {
         {"Name,Price\nALDN,1\n", 1, 0, "no ticker column"},
         {"Symbol,Volume\nALDN,1\n", 1, 0, "no price column"},
         {"Symbol,Price\nALDN,1\nBRKW,2\naldn,3\n", 4, 1, "ticker ALDN is also on line 2"},
@@ -142,12 +128,7 @@ TEST_F(Quotes, BadInputNamesLineAndColumn) {
         {"Symbol,Price\n,1\n", 2, 1, "no ticker"},
         {"Symbol,Price\nALDN,1e40\n", 2, 2, "too large"},
     };
-    for (const Case& c : cases) {
-        InputError e = fault(c.csv);
-        EXPECT_EQ(e.line, c.line) << c.csv;
-        EXPECT_EQ(e.column, c.column) << c.csv;
-        EXPECT_NE(e.message.find(c.words), std::string::npos) << c.csv << " -> " << e.message;
-    }
+    expectFaults(cases, [&](const std::string& csv) { day(csv); });
 }
 
 TEST_F(Quotes, BadCellsOfTickersOutsideThePortfolioAreNotRead) {

@@ -14,20 +14,16 @@
 #include "app/headless.h"
 #include "platform/directory_disk.h"
 #include "storage/file_format.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace sevranto {
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
-
-void spit(const fs::path& p, const std::string& body) { std::ofstream(p, std::ios::binary) << body; }
+using testing::CommandRun;
+using testing::put;
+using testing::slurp;
 
 std::map<std::string, std::string> filesIn(const fs::path& dir) {
     std::map<std::string, std::string> files;
@@ -35,22 +31,16 @@ std::map<std::string, std::string> filesIn(const fs::path& dir) {
     return files;
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
 const char* tickers[] = {"ALDN", "BRKW", "CALX", "DRVN", "ESTR"};
 
 // A folder with the five-stock portfolio SEVRANTO, its files named in mixed
 // case; stock n is priced 10 n with a volume of 100 n hundreds.
 struct CsvTool : ::testing::Test {
+    testing::TempFolder temp;
     fs::path dir, outputs;
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "sevranto-csv-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(tmpl.data()));
-        dir = fs::path(tmpl) / "folder";
-        outputs = fs::path(tmpl) / "outputs";
+        dir = fs::path(temp.path) / "folder";
+        outputs = fs::path(temp.path) / "outputs";
         fs::create_directories(dir);
         fs::create_directories(outputs);
         ProgramState state;
@@ -69,17 +59,13 @@ struct CsvTool : ::testing::Test {
             s.bookValPerShare = 5;
             s.salesPerShare = 10;
         }
-        spit(dir / "sevranto.num", numFileText(state.header));
-        spit(dir / "Sevranto.por", porFileText(state));
-        spit(dir / "SEVRANTO.MKT", mktFileText(state));
+        put(dir / "sevranto.num", numFileText(state.header));
+        put(dir / "Sevranto.por", porFileText(state));
+        put(dir / "SEVRANTO.MKT", mktFileText(state));
     }
-    void TearDown() override { fs::remove_all(dir.parent_path()); }
 
-    ToolRun tool(const std::string& args) {
-        std::string command = "cd '" + dir.string() + "' && timeout 30 '" SEVRANTO_CSV "' " + args + " >'" +
-                              (outputs / "out").string() + "' 2>'" + (outputs / "err").string() + "' </dev/null";
-        int rc = std::system(command.c_str());
-        return ToolRun{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(outputs / "out"), slurp(outputs / "err")};
+    CommandRun tool(const std::string& args) {
+        return testing::runCommand("cd '" + dir.string() + "' && timeout 30 '" SEVRANTO_CSV "' " + args, outputs);
     }
     // The program loads SEVRANTO with L and S and imports the day with N.
     ProgramState imported(const std::string& dayFile) {
@@ -112,9 +98,9 @@ TEST_F(CsvTool, QuotesInAnyOrderLandOnTheirOwnStocksInTheProgram) {
     };
     for (const auto& [name, csv] : files) {
         SCOPED_TRACE(name);
-        spit(dir / "prices.csv", csv);
+        put(dir / "prices.csv", csv);
         auto before = filesIn(dir);
-        ToolRun r = tool("quotes prices.csv");
+        CommandRun r = tool("quotes prices.csv");
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("warning"), std::string::npos) << "the ticker not in the portfolio is named";
         auto after = filesIn(dir);
@@ -136,14 +122,14 @@ TEST_F(CsvTool, QuotesInAnyOrderLandOnTheirOwnStocksInTheProgram) {
 }
 
 TEST_F(CsvTool, MissingTickersFailWithoutAFileUnlessKeptFlat) {
-    spit(dir / "prices.csv", "Symbol,Price,Volume\nALDN,11,100\nBRKW,21,100\nDRVN,41,100\n");
+    put(dir / "prices.csv", "Symbol,Price,Volume\nALDN,11,100\nBRKW,21,100\nDRVN,41,100\n");
     auto before = filesIn(dir);
-    ToolRun refused = tool("quotes prices.csv");
+    CommandRun refused = tool("quotes prices.csv");
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("no quote for CALX, ESTR"), std::string::npos) << refused.err;
     EXPECT_EQ(filesIn(dir), before) << "nothing written, no temporary";
 
-    ToolRun kept = tool("quotes --keep-missing -o day2 prices.csv");
+    CommandRun kept = tool("quotes --keep-missing -o day2 prices.csv");
     EXPECT_EQ(kept.status, 0) << kept.err;
     EXPECT_NE(kept.err.find("warning: CALX"), std::string::npos) << kept.err;
     EXPECT_NE(kept.err.find("warning: ESTR"), std::string::npos) << kept.err;
@@ -155,7 +141,7 @@ TEST_F(CsvTool, MissingTickersFailWithoutAFileUnlessKeptFlat) {
 }
 
 TEST_F(CsvTool, BadInputNamesFileLineAndColumnAndWritesNothing) {
-    spit(dir / "TODAY.NEW", "\"OLD\",1,1\r\n\x1a");
+    put(dir / "TODAY.NEW", "\"OLD\",1,1\r\n\x1a");
     ::chmod((dir / "TODAY.NEW").c_str(), 0640);
     struct Case {
         std::string csv;
@@ -168,15 +154,15 @@ TEST_F(CsvTool, BadInputNamesFileLineAndColumnAndWritesNothing) {
         {"Name,Price\nALDN,1\n", "prices.csv:1: no ticker column (symbol, ticker, code)"},
     };
     for (const Case& c : cases) {
-        spit(dir / "prices.csv", c.csv);
+        put(dir / "prices.csv", c.csv);
         auto before = filesIn(dir);
-        ToolRun r = tool("quotes prices.csv");
+        CommandRun r = tool("quotes prices.csv");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, std::string("sevranto-csv: ") + c.message + "\n");
         EXPECT_EQ(filesIn(dir), before);
     }
     // A run that succeeds replaces the file under its own name and mode.
-    spit(dir / "prices.csv", "Symbol,Price\nALDN,1\nBRKW,2\nCALX,3\nDRVN,4\nESTR,5\n");
+    put(dir / "prices.csv", "Symbol,Price\nALDN,1\nBRKW,2\nCALX,3\nDRVN,4\nESTR,5\n");
     EXPECT_EQ(tool("quotes -o today prices.csv").status, 0);
     EXPECT_NE(slurp(dir / "TODAY.NEW").find("\"ESTR\",500,5"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "today.NEW"));
@@ -186,12 +172,12 @@ TEST_F(CsvTool, BadInputNamesFileLineAndColumnAndWritesNothing) {
 }
 
 TEST_F(CsvTool, ExportReadsBackWithPythonsCsvModule) {
-    ToolRun toFile = tool("export -o '" + (outputs / "portfolio.csv").string() + "'");
+    CommandRun toFile = tool("export -o '" + (outputs / "portfolio.csv").string() + "'");
     ASSERT_EQ(toFile.status, 0) << toFile.err;
-    ToolRun toStdout = tool("export");
+    CommandRun toStdout = tool("export");
     EXPECT_EQ(toStdout.out, slurp(outputs / "portfolio.csv"));
     std::string script = outputs.string() + "/read.py";
-    spit(script,
+    put(script,
          "import csv, sys\n"
          "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
          "    rows = list(csv.DictReader(f))\n"
@@ -204,8 +190,8 @@ TEST_F(CsvTool, ExportReadsBackWithPythonsCsvModule) {
 }
 
 TEST_F(CsvTool, AddWritesTheFileTheXImportReads) {
-    spit(dir / "positions.csv", "Symbol,Cost Basis,Price,EPS\nNEWA,10,12,1.25\nNEWB,20.5,,\n");
-    ToolRun r = tool("add positions.csv");
+    put(dir / "positions.csv", "Symbol,Cost Basis,Price,EPS\nNEWA,10,12,1.25\nNEWB,20.5,,\n");
+    CommandRun r = tool("add positions.csv");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("SEVRANTO.ADD: 2 stocks"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("then 2 at \"Number/stocks"), std::string::npos) << r.out;
@@ -250,7 +236,7 @@ TEST_F(CsvTool, CommandLine) {
         {"export --portfolio OTHER", 1, "", "sevranto-csv: OTHER.NUM: File not found"},
     };
     for (const Case& c : cases) {
-        ToolRun r = tool(c.args);
+        CommandRun r = tool(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
         EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args << "\n" << r.out;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
@@ -261,9 +247,9 @@ TEST_F(CsvTool, CommandLine) {
 }
 
 TEST_F(CsvTool, AnUnfinishedSaveIsWaitedForAndNeverTouched) {
-    spit(dir / DirectoryDisk::intentRecordName, "sevranto intent 1\nend\n");
+    put(dir / DirectoryDisk::intentRecordName, "sevranto intent 1\nend\n");
     auto before = filesIn(dir);
-    ToolRun r = tool("export");
+    CommandRun r = tool("export");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("a save of the portfolio is unfinished"), std::string::npos) << r.err;
     EXPECT_EQ(filesIn(dir), before);
@@ -275,7 +261,7 @@ TEST_F(CsvTool, ASaveUnderWayIsWaitedForThroughTheFolderLock) {
     DirectoryDisk saver(dir.string());
     {
         FolderHold hold(saver, FolderAccess::Replace);
-        ToolRun r = tool("export");
+        CommandRun r = tool("export");
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("SEVRANTO: File already open"), std::string::npos) << r.err;
     }
@@ -286,11 +272,11 @@ TEST_F(CsvTool, ASaveUnderWayIsWaitedForThroughTheFolderLock) {
         FolderHold hold(late, FolderAccess::Replace);
         ::usleep(300 * 1000);
         std::string por = slurp(dir / "Sevranto.por");
-        spit(dir / "Sevranto.por", por.replace(por.find("ALDN"), 4, "ALDX"));
+        put(dir / "Sevranto.por", por.replace(por.find("ALDN"), 4, "ALDX"));
         std::_Exit(0);
     }
     ::usleep(100 * 1000);
-    ToolRun r = tool("export");
+    CommandRun r = tool("export");
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(r.status, 0) << r.err;

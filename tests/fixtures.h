@@ -3,6 +3,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/portfolio.h"
 
@@ -52,6 +53,19 @@ inline StockRecord makeStock(std::string ticker, float cur, float lastPrice, flo
     for (int i = 1; i <= 4; ++i) s.lastVolumes[i] = 100;
     s.todayVolume = 100;
     return s;
+}
+
+// Five printout stocks, each at a boundary of the signals for a market ROE/PE of
+// 100: buy value exactly 2 from the dividend yield alone; ROE/PE exactly 0.75
+// times the market (SELL), exactly 1.75 times (BUY), and in between (WAIT);
+// the price exactly 0.85 times the break-even price.
+inline std::vector<StockRecord> signalBoundaries() {
+    StockRecord bv2 = makeStock("BV2", 25, 25, 0.5f, 5, 12.5f, 25);
+    bv2.divPerShare = 0.5f;
+    StockRecord be85 = makeStock("BE85", 13.41925048828125f, 13.41925048828125f, 1, 10, 10, 14);
+    be85.buyPrice = 15;
+    return {bv2, makeStock("RP75", 12, 12, 6, 4, 6, 12), makeStock("RP175", 16, 16, 14, 7, 8, 16),
+            makeStock("MID", 16, 16, 14, 8, 8, 16), be85};
 }
 
 }  // namespace sevranto::fixtures

@@ -71,16 +71,9 @@ TEST_F(PrintoutTest, MarksAndSignalsAtTheirBoundariesByteForByte) {
     s3.lastVolumes[3] = s3.lastVolumes[4] = 125;
     s3.todayVolume = 50;
     add(s3);
-    // Buy value exactly 2 from the dividend yield alone.
-    StockRecord s4 = makeStock("BV2", 25, 25, 0.5f, 5, 12.5f, 25);
-    s4.divPerShare = 0.5f;
-    add(s4);
-    add(makeStock("RP75", 12, 12, 6, 4, 6, 12));     // ROE/PE exactly 0.75 x market: SELL
-    add(makeStock("RP175", 16, 16, 14, 7, 8, 16));   // exactly 1.75 x market: BUY
-    add(makeStock("MID", 16, 16, 14, 8, 8, 16));     // in between: WAIT
-    StockRecord s8 = makeStock("BE85", 13.41925048828125f, 13.41925048828125f, 1, 10, 10, 14);
-    s8.buyPrice = 15;
-    add(s8);
+    // Stocks 4 to 8: buy value exactly 2, ROE/PE at 0.75 and 1.75 times the
+    // market and between, the price at 0.85 times the break-even price.
+    for (const StockRecord& s : fixtures::signalBoundaries()) add(s);
     StockRecord s9 = makeStock("BE115", 18.199434280395508f, 18, 1, 10, 10, 18);
     s9.buyPrice = 15;
     add(s9);

@@ -21,6 +21,7 @@
 
 #include "app/headless.h"
 #include "platform/directory_disk.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,17 +30,10 @@ namespace {
 
 const fs::path casesDir = fs::path(SEVRANTO_SOURCE_DIR) / "tests" / "cases";
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
-
-void spit(const fs::path& p, const std::string& body) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << body;
-}
+using testing::copyExamples;
+using testing::put;
+using testing::slurp;
+using testing::TempFolder;
 
 std::vector<std::string> caseNames() {
     std::vector<std::string> names;
@@ -64,13 +58,11 @@ class ReplayCase : public ::testing::TestWithParam<std::string> {};
 TEST_P(ReplayCase, Matches) {
     const fs::path dir = casesDir / GetParam();
     const bool update = std::getenv("SEVRANTO_UPDATE_CASES") != nullptr;
-    fs::path work = fs::temp_directory_path() / ("sevranto-case-" + GetParam() + "-" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
+    TempFolder temp;
+    const fs::path work = temp.path;
     if (fs::exists(dir / "files")) {
         if (fs::is_regular_file(dir / "files") && slurp(dir / "files").rfind("examples", 0) == 0) {
-            for (const auto& e : fs::directory_iterator(fs::path(SEVRANTO_SOURCE_DIR) / "examples"))
-                if (e.is_regular_file()) fs::copy_file(e.path(), work / e.path().filename());
+            copyExamples(work);
         } else {
             fs::copy(dir / "files", work, fs::copy_options::recursive);
         }
@@ -87,8 +79,8 @@ TEST_P(ReplayCase, Matches) {
     std::string screen = program.screen().dump();
     std::string printed = program.printed();
     if (update) {
-        spit(dir / "screen", screen);
-        if (!printed.empty() || fs::exists(dir / "printer")) spit(dir / "printer", printed);
+        put(dir / "screen", screen);
+        if (!printed.empty() || fs::exists(dir / "printer")) put(dir / "printer", printed);
     }
     EXPECT_EQ(screen, slurp(dir / "screen"));
     if (fs::exists(dir / "printer")) {
@@ -99,7 +91,6 @@ TEST_P(ReplayCase, Matches) {
             EXPECT_EQ(slurp(work / e.path().filename()), slurp(e.path())) << e.path().filename();
         }
     }
-    fs::remove_all(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplayCase, ::testing::ValuesIn(caseNames()),
@@ -137,10 +128,9 @@ TEST(ReadmeRoutine, TheReadmeShowsTheKeysTheScenariosType) {
 
 // The replay tool itself: the key file's bytes, the clock, the dump.
 TEST(ReplayTool, DumpsTheScreenForAKeyFile) {
-    fs::path work = fs::temp_directory_path() / ("sevranto-replay-tool-" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-    spit(work / "keys", "\r");
+    TempFolder temp;
+    const fs::path work = temp.path;
+    put(work / "keys", "\r");
     std::string cmd = std::string(SEVRANTO_REPLAY) + " --dir " + work.string() + " --clock \"12-22-2026 10:45:12\" --screen " +
                       (work / "out").string() + " " + (work / "keys").string();
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -150,7 +140,6 @@ TEST(ReplayTool, DumpsTheScreenForAKeyFile) {
     EXPECT_NE(dump.find("cursor 3 1\n"), std::string::npos);
     std::string bad = std::string(SEVRANTO_REPLAY) + " --clock nonsense " + (work / "keys").string() + " 2>/dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);
-    fs::remove_all(work);
 }
 
 // Start-up and quitting through the replay tool, read off its dump.
@@ -173,11 +162,10 @@ TEST(ReplayTool, StartUpDateCheckAndQuit) {
         {"Quit and another key", "03-07-1985 09:30:00", "qn", menu + "03-07-1985 09:30:00 ", nullptr, "cursor 3 1"},
         {"Quit and Y", "03-07-1985 09:30:00", "qY", "", nullptr, "cursor 2 1"},
     };
-    fs::path work = fs::temp_directory_path() / ("sevranto-replay-start-" + std::to_string(::getpid()));
     for (const Case& c : cases) {
-        fs::remove_all(work);
-        fs::create_directories(work);
-        spit(work / "keys", c.keys);
+        TempFolder temp;
+        const fs::path work = temp.path;
+        put(work / "keys", c.keys);
         std::string cmd = std::string(SEVRANTO_REPLAY) + " --dir " + work.string() + " --clock \"" + c.clock +
                           "\" --screen " + (work / "out").string() + " " + (work / "keys").string();
         ASSERT_EQ(std::system(cmd.c_str()), 0) << c.what;
@@ -195,7 +183,6 @@ TEST(ReplayTool, StartUpDateCheckAndQuit) {
         }
         EXPECT_EQ(rows[51], c.cursor) << c.what;
     }
-    fs::remove_all(work);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // A temporary folder for the tests that write real files, removed with all it
-// holds, and the few file helpers those tests share.
+// holds, and the few file and command helpers those tests share.
 #pragma once
 
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -36,13 +38,40 @@ inline std::set<std::string> rawNames(const std::string& dir) {
     return names;
 }
 
-inline std::string slurp(const std::string& path) {
+// The whole file; empty when it cannot be read.
+inline std::string slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-inline void put(const std::string& path, const std::string& body) { std::ofstream(path, std::ios::binary) << body; }
+// Writes the file anew with exactly these bytes.
+inline void put(const std::filesystem::path& path, const std::string& body) {
+    std::ofstream(path, std::ios::binary) << body;
+}
+
+// Copies the sample portfolio's files from examples/ into the folder.
+inline void copyExamples(const std::filesystem::path& to) {
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(SEVRANTO_SOURCE_DIR) / "examples"))
+        if (e.is_regular_file()) std::filesystem::copy_file(e.path(), to / e.path().filename());
+}
+
+// How a command ended: its exit status (-1 when a signal ended it) and what it
+// wrote on standard output and standard error.
+struct CommandRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the shell command with standard input from /dev/null, its standard
+// output and error kept in the files "stdout" and "stderr" of the folder
+// `scratch`. The command sets its own time limit (timeout).
+inline CommandRun runCommand(const std::string& command, const std::filesystem::path& scratch) {
+    const std::filesystem::path out = scratch / "stdout", err = scratch / "stderr";
+    const std::string line = command + " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(line.c_str());
+    return CommandRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+}
 
 }  // namespace sevranto::testing
