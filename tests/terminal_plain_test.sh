@@ -4,26 +4,11 @@
 # screen (vt100) Quit leaves a cleared screen behind, not the title.
 #   bash terminal_plain_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
-program=$(realpath "$1")
-replay=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$here")
-screen_tool="python3 $here/tmux_screen.py"
-
 . "$here/tmux_common.sh"
-tm() { tmux -L "$socket" "$@"; }
-flag() { tm display-message -p -t "$1" "#{$2}"; }
 
-# The pane holds an interactive shell in DIR; sevranto is started from it.
-start_shell() {
-    local s=$1 dir=$2
-    tm new-session -d -s "$s" -x 80 -y 25 -c "$dir" env TERM=tmux-256color PS1='shell$ ' bash --norc --noprofile -i
-    $screen_tool settle "$socket" "$s" "$dir/../$s-shell" --until 'shell$' >/dev/null ||
-        { fail "$s: the shell in the pane did not start"; return 1; }
-}
-
-tm -f /dev/null new-session -d -s keep -x 80 -y 25 sleep 600
-tm set-option -g status off
+# Each pane holds an interactive shell; sevranto is started from it.
+start_server
 
 # --- no colours: the Port list in attributes ------------------------------------
 mkdir -p "$work/start" "$work/mono"
@@ -98,8 +83,4 @@ if start_shell vt100 "$work/vt100"; then
     fi
 fi
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "terminal plain test passed"
+finish "terminal plain test passed"

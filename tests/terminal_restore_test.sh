@@ -6,37 +6,21 @@
 # prompt (the month of the title screen), where the cursor is shown.
 #   bash terminal_restore_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
-program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-screen_tool="python3 $here/tmux_screen.py"
-
 . "$here/tmux_common.sh"
-tm() { tmux -L "$socket" "$@"; }
 
 # Every signal whose default ends the process, each with its number.
 signals="HUP:1 INT:2 QUIT:3 ILL:4 ABRT:6 FPE:8 SEGV:11 BUS:7 PIPE:13 ALRM:14 TERM:15 USR1:10 USR2:12
 VTALRM:26 PROF:27 XCPU:24 XFSZ:25 SYS:31"
 at_prompt="PIPE:13 USR1:10"
 
-# Runs inside the pane: the terminal modes before and after, the program's pid
-# and its exit status, then it waits so that the pane can be inspected.
-cat >"$work/wrapper.sh" <<'EOF'
-cd "$1" || exit 1
-ulimit -c 0
-stty -g >before
-bash -c 'echo $$ >pid; exec "$0"' "$2"
-echo $? >status
-stty -g >after
-echo wrapper-done
-exec sleep 600
-EOF
+write_wrapper
 
 # run_with_signal NAME NUMBER WHERE: one session, one program, one signal.
 # WHERE is "menu" (the main menu) or "prompt" (the month prompt).
 run_with_signal() {
     local sig=$1 number=$2 where=$3
     local s="$sig-$where" dir=$work/$sig-$where
-    flag() { tm display-message -p -t "$s" "#{$1}"; }
     mkdir -p "$dir"
     tm new-session -d -s "$s" -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$dir" "$program"
     if ! $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null; then
@@ -49,12 +33,12 @@ run_with_signal() {
             fail "$s: the main menu did not come up"
             return
         fi
-        [ "$(flag cursor_flag)" = 0 ] || fail "$s: the cursor was not hidden at the main menu"
+        [ "$(flag "$s" cursor_flag)" = 0 ] || fail "$s: the cursor was not hidden at the main menu"
     else
-        [ "$(flag cursor_flag)" = 1 ] || fail "$s: the cursor was not shown at the month prompt"
+        [ "$(flag "$s" cursor_flag)" = 1 ] || fail "$s: the cursor was not shown at the month prompt"
     fi
-    [ "$(flag alternate_on)" = 1 ] || fail "$s: sevranto was not on the alternate screen"
-    [ "$(flag keypad_cursor_flag)" = 1 ] || fail "$s: sevranto had not switched the cursor keys"
+    [ "$(flag "$s" alternate_on)" = 1 ] || fail "$s: sevranto was not on the alternate screen"
+    [ "$(flag "$s" keypad_cursor_flag)" = 1 ] || fail "$s: sevranto had not switched the cursor keys"
 
     kill "-$sig" "$(cat "$dir/pid")"
     if ! $screen_tool settle "$socket" "$s" "$dir/after-screen" --until "wrapper-done" >/dev/null; then
@@ -64,22 +48,18 @@ run_with_signal() {
     fi
     [ "$(cat "$dir/status")" = $((128 + number)) ] ||
         fail "$s: exit status $(cat "$dir/status"), not death by the signal ($((128 + number)))"
-    [ "$(cat "$dir/before")" = "$(cat "$dir/after")" ] ||
-        fail "$s: stty modes changed: before $(cat "$dir/before"), after $(cat "$dir/after")"
-    [ "$(flag alternate_on)" = 0 ] || fail "$s: the alternate screen was not left"
-    [ "$(flag cursor_flag)" = 1 ] || fail "$s: the cursor was left hidden"
-    [ "$(flag keypad_cursor_flag)" = 0 ] || fail "$s: the cursor keys were left in application mode"
+    same_modes "$s" "$dir/before" "$dir/after"
+    given_back "$s" "$s"
     # Text written after the program ended carries no colour of the program.
     grep -qx 'wrapper-done' "$dir/after-screen" ||
         fail "$s: the colours were not reset: $(grep wrapper-done "$dir/after-screen" | cat -v)"
     tm kill-session -t "$s" 2>/dev/null
 }
 
-# One server for all runs; the first session keeps it alive.
-tm -f /dev/null new-session -d -s keep -x 80 -y 25 sleep 600
-tm set-option -g status off
+# One server for all runs.
+start_server
 
-runs=()
+runs=() logs=()
 for entry in $signals; do runs+=("$entry:menu"); done
 for entry in $at_prompt; do runs+=("$entry:prompt"); done
 
@@ -88,18 +68,11 @@ batch=5
 for ((i = 0; i < ${#runs[@]}; i += batch)); do
     for run in "${runs[@]:i:batch}"; do
         IFS=: read -r sig number where <<<"$run"
-        (failures=0; run_with_signal "$sig" "$number" "$where") >"$work/$sig-$where.log" 2>&1 &
+        logs+=("$work/$sig-$where.log")
+        run_logged "$work/$sig-$where.log" run_with_signal "$sig" "$number" "$where"
     done
     wait
 done
-for run in "${runs[@]}"; do
-    IFS=: read -r sig number where <<<"$run"
-    cat "$work/$sig-$where.log"
-    failures=$((failures + $(grep -c '^FAIL:' "$work/$sig-$where.log")))
-done
+gather "${logs[@]}"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "terminal restore test passed (${#runs[@]} signals sent)"
+finish "terminal restore test passed (${#runs[@]} signals sent)"

@@ -5,26 +5,13 @@
 # exactly as it was.
 #   bash terminal_size_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
-program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$here")
-screen_tool="python3 $here/tmux_screen.py"
-
 . "$here/tmux_common.sh"
-tm() { tmux -L "$socket" "$@"; }
 
 message="This window is 80 x 24; Sevranto needs 80 x 25. Enlarge it, or press Q to quit."
 question="A portfolio is in memory; what is not saved is lost. Quit? Y quits, any other key goes back."
 
-cat >"$work/wrapper.sh" <<'EOF'
-cd "$1" || exit 1
-stty -g >before
-bash -c 'echo $$ >pid; exec "$0"' "$2"
-echo $? >status
-stty -g >after
-echo wrapper-done
-exec sleep 600
-EOF
+write_wrapper
 
 # start NAME ROWS: a session of 80 x ROWS running sevranto over the examples.
 start() {
@@ -37,17 +24,14 @@ start() {
 # ended_cleanly NAME: status 0 and the terminal as it was.
 ended_cleanly() {
     local s=$1 d=$work/$1
-    flag() { tm display-message -p -t "$s" "#{$1}"; }
     if ! $screen_tool settle "$socket" "$s" "$d/ended" --until "wrapper-done" >/dev/null; then
         fail "$s: sevranto did not end"
         kill -KILL "$(cat "$d/pid")" 2>/dev/null
         return
     fi
     [ "$(cat "$d/status")" = 0 ] || fail "$s: status $(cat "$d/status"), not 0"
-    [ "$(cat "$d/before")" = "$(cat "$d/after")" ] || fail "$s: the stty modes changed"
-    [ "$(flag alternate_on)" = 0 ] || fail "$s: the alternate screen was not left"
-    [ "$(flag cursor_flag)" = 1 ] || fail "$s: the cursor was left hidden"
-    [ "$(flag keypad_cursor_flag)" = 0 ] || fail "$s: the cursor keys were left in application mode"
+    same_modes "$s" "$d/before" "$d/after"
+    given_back "$s" "$s"
 }
 
 # size_message NAME: the message, alone on the first row of the screen.
@@ -61,8 +45,7 @@ size_message() {
         fail "$s: the first row is not the size message: $(sed -n 1p "$capture")"
 }
 
-tm -f /dev/null new-session -d -s keep -x 80 -y 25 sleep 600
-tm set-option -g status off
+start_server
 
 # --- started in 80 x 24, left with Q or Control-C ------------------------------
 for entry in q:q ctrl-c:C-c; do
@@ -113,8 +96,4 @@ else
 fi
 kill -KILL "$(cat "$work/loaded/pid" 2>/dev/null)" 2>/dev/null
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "terminal size test passed"
+finish "terminal size test passed"

@@ -6,13 +6,8 @@
 # own session (setsid) whose window is closed ends within a second.
 #   bash terminal_start_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
-program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-screen_tool="python3 $here/tmux_screen.py"
-
 . "$here/tmux_common.sh"
-tm() { tmux -L "$socket" "$@"; }
-flag() { tm display-message -p -t "$1" "#{$2}"; }
 
 # --- no terminal at all: the program must not wait ---------------------------
 # check_refusal NAME STATUS OUT ERR TEXT: status 1, nothing on stdout, one
@@ -70,7 +65,7 @@ if $screen_tool settle "$socket" cases "$work/cases/screen" --until "cases-done"
         [ "$(cat "$d/$name.status")" = 1 ] || fail "$name: status $(cat "$d/$name.status"), not 1"
         [ "$(wc -l <"$d/$name.err")" = 1 ] && grep -qF "sevranto: $text" "$d/$name.err" ||
             fail "$name: stderr is not the one line naming the problem: $(cat -v "$d/$name.err")"
-        [ "$(cat "$d/$name.before")" = "$(cat "$d/$name.after")" ] || fail "$name: the stty modes changed"
+        same_modes "$name" "$d/$name.before" "$d/$name.after"
         # Between the marks: nothing at all.
         python3 - "$d/pane.out" "$name" <<'PY' || fail "$name: bytes were sent to the terminal"
 import sys
@@ -127,8 +122,4 @@ else
     kill -KILL "$(cat "$work/own/pid" 2>/dev/null)" 2>/dev/null
 fi
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "terminal start test passed"
+finish "terminal start test passed"

@@ -7,12 +7,8 @@
 # back itself; continued, sevranto takes it again all the same.
 #   bash terminal_stop_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
-program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-screen_tool="python3 $here/tmux_screen.py"
-
 . "$here/tmux_common.sh"
-tm() { tmux -L "$socket" "$@"; }
 
 # The live clock on row 2 is left out when a screen is compared with itself.
 clock_columns="2:61-79"
@@ -22,14 +18,9 @@ clock_columns="2:61-79"
 stop_and_continue() {
     local where=$1 sig=$2
     local s=$where-$sig dir=$work/$where-$sig
-    flag() { tm display-message -p -t "$s" "#{$1}"; }
     mkdir -p "$dir"
     # An interactive shell with job control, as a user has.
-    tm new-session -d -s "$s" -x 80 -y 25 -c "$dir" env TERM=tmux-256color PS1='shell$ ' bash --norc --noprofile -i
-    if ! $screen_tool settle "$socket" "$s" "$dir/shell" --until 'shell$' >/dev/null; then
-        fail "$s: the shell did not start"
-        return
-    fi
+    start_shell "$s" "$dir" || return
     tm send-keys -t "$s" -l -- "stty -g >before"
     tm send-keys -t "$s" Enter
     tm send-keys -t "$s" -l -- "bash -c 'echo \$\$ >pid; exec \"\$0\"' \"$program\""
@@ -59,16 +50,13 @@ stop_and_continue() {
         return
     fi
     if [ "$sig" = TSTP ]; then
-        [ "$(flag alternate_on)" = 0 ] || fail "$s: stopped on the alternate screen"
-        [ "$(flag cursor_flag)" = 1 ] || fail "$s: stopped with the cursor hidden"
-        [ "$(flag keypad_cursor_flag)" = 0 ] || fail "$s: stopped with the cursor keys in application mode"
+        given_back "$s, stopped" "$s"
         grep -q '^shell\$ *$' "$dir/stopped" || fail "$s: the shell prompt is not shown while stopped"
     fi
     tm send-keys -t "$s" -l -- "stty -g >stopped-modes; echo modes-taken"
     tm send-keys -t "$s" Enter
     if $screen_tool settle "$socket" "$s" "$dir/modes" --until "modes-taken" >/dev/null; then
-        [ "$(cat "$dir/before")" = "$(cat "$dir/stopped-modes")" ] ||
-            fail "$s: stty modes while stopped: $(cat "$dir/stopped-modes"), not the shell's $(cat "$dir/before")"
+        same_modes "$s, stopped" "$dir/before" "$dir/stopped-modes"
     else
         fail "$s: the shell did not take the stty modes"
     fi
@@ -78,9 +66,9 @@ stop_and_continue() {
     if $screen_tool settle "$socket" "$s" "$dir/continued" --until "$until" --gone "modes-taken" >/dev/null; then
         $screen_tool same "$dir/running" "$dir/continued" --ignore "$clock_columns" ||
             fail "$s: the screen after fg is not the screen before the stop"
-        [ "$(flag alternate_on)" = 1 ] || fail "$s: continued off the alternate screen"
-        [ "$(flag cursor_flag)" = "$cursor" ] || fail "$s: continued with the cursor flag $(flag cursor_flag)"
-        [ "$(flag keypad_cursor_flag)" = 1 ] || fail "$s: continued with the cursor keys in normal mode"
+        [ "$(flag "$s" alternate_on)" = 1 ] || fail "$s: continued off the alternate screen"
+        [ "$(flag "$s" cursor_flag)" = "$cursor" ] || fail "$s: continued with the cursor flag $(flag "$s" cursor_flag)"
+        [ "$(flag "$s" keypad_cursor_flag)" = 1 ] || fail "$s: continued with the cursor keys in normal mode"
     else
         fail "$s: sevranto did not draw its screen again after fg"
     fi
@@ -99,20 +87,13 @@ stop_and_continue() {
     tm kill-session -t "$s" 2>/dev/null
 }
 
-tm -f /dev/null new-session -d -s keep -x 80 -y 25 sleep 600
-tm set-option -g status off
-runs="menu:TSTP prompt:TSTP menu:STOP"
-for run in $runs; do
-    (failures=0; stop_and_continue "${run%:*}" "${run#*:}") >"$work/$run.log" 2>&1 &
+start_server
+logs=()
+for run in menu:TSTP prompt:TSTP menu:STOP; do
+    logs+=("$work/$run.log")
+    run_logged "$work/$run.log" stop_and_continue "${run%:*}" "${run#*:}"
 done
 wait
-for run in $runs; do
-    cat "$work/$run.log"
-    failures=$((failures + $(grep -c '^FAIL:' "$work/$run.log")))
-done
+gather "${logs[@]}"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "terminal stop test passed"
+finish "terminal stop test passed"

@@ -4,20 +4,12 @@
 # shows for the same keys. The live clock on row 2 is left out of the compare.
 #   bash terminal_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
-program=$(realpath "$1")
-replay=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$here")
-screen_tool="python3 $here/tmux_screen.py"
-
 . "$here/tmux_common.sh"
 
 # The replay's clock is fixed, and not in 1985, so the title asks for the month
 # just as it does with the real clock.
 clock="07-04-2031 09:30:00"
-
-tm() { tmux -L "$socket" "$@"; }
-flag() { tm display-message -p -t main "#{$1}"; }
 
 # Sends the keys of a key string: "\r" is Enter, every other byte is typed.
 send() {
@@ -52,25 +44,18 @@ compare() {
     return 0
 }
 
-# The pane holds an interactive shell; sevranto is started from it, so the
-# shell is what the pane must show again once sevranto has ended.
-start_shell() {
-    tm -f /dev/null new-session -d -s main -x 80 -y 25 -c "$work/run" \
-        env TERM=tmux-256color PS1='shell$ ' bash --norc --noprofile -i
-    tm set-option -g status off
-    local i
-    for ((i = 0; i < 100; i++)); do
-        tm capture-pane -p -t main | grep -q 'shell\$' && return 0
-        sleep 0.1
-    done
-    fail "the shell in the pane did not start"
-    exit 1
+# A server whose pane "main" holds an interactive shell; sevranto is started
+# from it, so the shell is what the pane must show again once sevranto has
+# ended.
+start_main() {
+    start_server
+    start_shell main "$work/run" || exit 1
 }
 
 mkdir -p "$work/start" "$work/run"
 
 # --- title screen, main menu, quit ------------------------------------------
-start_shell
+start_main
 tm send-keys -t main -l -- "\"$program\"; echo \"sevranto-ended:\$?\""
 tm send-keys -t main Enter
 
@@ -84,13 +69,13 @@ if compare title "" "Sevranto" "$clock_columns"; then
     row2=$(sed -n 2p "$work/title.capture" | sed 's/\x1b\[[0-9;]*m//g')
     [[ "${row2:60:19}" =~ ^"  "-[0-9]{2}-[0-9]{4}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] ||
         fail "title: row 2 does not show the date and time behind the month prompt: '${row2:60:19}'"
-    [ "$(flag cursor_flag)" = 1 ] || fail "title: the cursor is hidden at the month prompt"
-    [ "$(flag alternate_on)" = 1 ] || fail "title: not on the alternate screen"
+    [ "$(flag main cursor_flag)" = 1 ] || fail "title: the cursor is hidden at the month prompt"
+    [ "$(flag main alternate_on)" = 1 ] || fail "title: not on the alternate screen"
 fi
 
 send $'\r'
 if compare menu $'\r' "Load Save InnerMenu" "$clock_columns"; then
-    [ "$(flag cursor_flag)" = 0 ] || fail "menu: the cursor is shown at the main menu"
+    [ "$(flag main cursor_flag)" = 0 ] || fail "menu: the cursor is shown at the main menu"
     row2=$(sed -n 2p "$work/menu.capture" | sed 's/\x1b\[[0-9;]*m//g')
     [[ "${row2:60:19}" =~ ^[0-9]{2}-[0-9]{2}-[0-9]{4}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] ||
         fail "menu: row 2 does not show the live date and time: '${row2:60:19}'"
@@ -108,10 +93,8 @@ send "Q"
 send "Y"
 if $screen_tool settle "$socket" main "$work/ended.capture" --until "sevranto-ended:0"; then
     grep -q '^shell\$ *$' "$work/ended.capture" || fail "ended: the shell prompt is not shown again"
-    [ "$(flag alternate_on)" = 0 ] || fail "ended: the alternate screen was not left"
-    [ "$(flag cursor_flag)" = 1 ] || fail "ended: the cursor is hidden"
-    [ "$(flag keypad_cursor_flag)" = 0 ] || fail "ended: the cursor keys were left in application mode"
-    [ "$(flag pane_current_command)" = bash ] || fail "ended: the shell is not in the foreground"
+    given_back ended main
+    [ "$(flag main pane_current_command)" = bash ] || fail "ended: the shell is not in the foreground"
 else
     fail "ended: sevranto did not end with status 0 after Q and Y"
 fi
@@ -123,7 +106,7 @@ if ls "$source_dir"/examples/SEVRANTO.* >/dev/null 2>&1; then
     mkdir -p "$work/start"
     cp "$source_dir"/examples/SEVRANTO.* "$work/start/"
     cp -r "$work/start" "$work/run"
-    start_shell
+    start_main
     tm send-keys -t main -l -- "\"$program\"; echo \"sevranto-ended:\$?\""
     tm send-keys -t main Enter
     if $screen_tool settle "$socket" main "$work/title2.capture" --until "Sevranto"; then
@@ -149,8 +132,4 @@ else
     fail "overview: examples/SEVRANTO.* are missing"
 fi
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "terminal test passed"
+finish "terminal test passed"
