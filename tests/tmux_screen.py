@@ -185,6 +185,11 @@ def settle(socket, target, out, until=None, gone=None, timeout=20.0, interval=0.
     return 0
 
 
+def read_dump(path):
+    with open(path, encoding="utf-8") as f:
+        return parse_dump(f.read())
+
+
 def read_capture(path, parse=parse_capture):
     with open(path, encoding="utf-8") as f:
         text = f.read()
@@ -197,14 +202,16 @@ def show(v):
     return "%x" % v if isinstance(v, int) else v
 
 
-def ignored_cells(ignores):
+def checked_cells(ignores):
+    """Every (row, column) of the screen, counted from 0, but the cells of the
+    --ignore ranges (ROW:FIRST-LAST, counted from 1)."""
     skip = set()
     for cell_range in ignores:
         row, cols = cell_range.split(":")
         first, last = cols.split("-")
         for c in range(int(first), int(last) + 1):
-            skip.add((int(row), c))
-    return skip
+            skip.add((int(row) - 1, c - 1))
+    return [(r, c) for r in range(ROWS) for c in range(COLS) if (r, c) not in skip]
 
 
 def report(faults):
@@ -222,33 +229,26 @@ def mono_attributes(ch, fg, bg):
 
 def mono(capture_path, dump_path, ignores):
     got, _ = read_capture(capture_path, capture_cells)
-    with open(dump_path, encoding="utf-8") as f:
-        want, _ = parse_dump(f.read())
-    skip = ignored_cells(ignores)
+    want, _ = read_dump(dump_path)
     faults = []
-    for r in range(ROWS):
-        for c in range(COLS):
-            if (r + 1, c + 1) in skip:
-                continue
-            ch, state = got[r][c]
-            wch, fg, bg = want[r][c]
-            seen = {k: state[k] for k in ("bold", "reverse", "underline")}
-            expected = mono_attributes(wch, fg, bg)
-            if ch != wch or seen != expected or state["fg"] != "d" or state["bg"] != "d":
-                faults.append("row %d col %d: terminal %r %s, replay %r in %s/%s wants %s" % (
-                    r + 1, c + 1, ch, {**seen, "fg": state["fg"], "bg": state["bg"]}, wch,
-                    show(fg), show(bg), expected))
+    for r, c in checked_cells(ignores):
+        ch, state = got[r][c]
+        wch, fg, bg = want[r][c]
+        seen = {k: state[k] for k in ("bold", "reverse", "underline")}
+        expected = mono_attributes(wch, fg, bg)
+        if ch != wch or seen != expected or state["fg"] != "d" or state["bg"] != "d":
+            faults.append("row %d col %d: terminal %r %s, replay %r in %s/%s wants %s" % (
+                r + 1, c + 1, ch, {**seen, "fg": state["fg"], "bg": state["bg"]}, wch,
+                show(fg), show(bg), expected))
     return report(faults)
 
 
 def same(first_path, second_path, ignores):
     first, first_cursor = read_capture(first_path, capture_cells)
     second, second_cursor = read_capture(second_path, capture_cells)
-    skip = ignored_cells(ignores)
     faults = ["row %d col %d: %r %s, then %r %s" % (r + 1, c + 1, first[r][c][0], first[r][c][1],
                                                     second[r][c][0], second[r][c][1])
-              for r in range(ROWS) for c in range(COLS)
-              if (r + 1, c + 1) not in skip and first[r][c] != second[r][c]]
+              for r, c in checked_cells(ignores) if first[r][c] != second[r][c]]
     if first_cursor != second_cursor:
         faults.append("cursor: %s, then %s" % (first_cursor, second_cursor))
     return report(faults)
@@ -256,18 +256,11 @@ def same(first_path, second_path, ignores):
 
 def compare(capture_path, dump_path, ignores):
     got, got_cursor = read_capture(capture_path)
-    with open(dump_path, encoding="utf-8") as f:
-        want, want_cursor = parse_dump(f.read())
-    skip = ignored_cells(ignores)
-    faults = []
-    for r in range(ROWS):
-        for c in range(COLS):
-            if (r + 1, c + 1) in skip:
-                continue
-            if got[r][c] != want[r][c]:
-                faults.append("row %d col %d: terminal %r %s/%s, replay %r %s/%s" % (
-                    r + 1, c + 1, got[r][c][0], show(got[r][c][1]), show(got[r][c][2]),
-                    want[r][c][0], show(want[r][c][1]), show(want[r][c][2])))
+    want, want_cursor = read_dump(dump_path)
+    faults = ["row %d col %d: terminal %r %s/%s, replay %r %s/%s" % (
+        r + 1, c + 1, got[r][c][0], show(got[r][c][1]), show(got[r][c][2]),
+        want[r][c][0], show(want[r][c][1]), show(want[r][c][2]))
+        for r, c in checked_cells(ignores) if got[r][c] != want[r][c]]
     if got_cursor != want_cursor:
         faults.append("cursor: terminal %s, replay %s" % (got_cursor, want_cursor))
     return report(faults)
