@@ -21,15 +21,14 @@ peak memory (maximum resident set size) from /usr/bin/time -v (Debian
 package "time"). The time includes the start of the process.
 """
 import os
-import re
-import subprocess
 import sys
 import tempfile
-import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-replay = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "sevranto-replay"))
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_run import count, replay_run, tool  # noqa: E402
+
+replay = tool(1, "sevranto-replay")
+runs = count(2, 3)
 GIB = 1 << 30
 STOCKS = 20
 
@@ -55,23 +54,7 @@ def write_set(folder, por_bytes, size=None):
 
 
 def run(folder):
-    key_file = os.path.join(folder, "keys")
-    with open(key_file, "w") as f:
-        f.write("loBIG\r")
-    report = os.path.join(folder, "time.txt")
-    screen = os.path.join(folder, "screen.txt")
-    command = [replay, "--dir", folder, "--clock", "03-07-1985 09:30:00", "--printer", os.devnull,
-               "--screen", screen, key_file]
-    if os.path.exists("/usr/bin/time"):
-        command = ["/usr/bin/time", "-v", "-o", report] + command
-    t0 = time.perf_counter()
-    subprocess.run(command, check=True)
-    elapsed = time.perf_counter() - t0
-    rss = None
-    if os.path.exists(report):
-        m = re.search(r"Maximum resident set size \(kbytes\): (\d+)", open(report).read())
-        rss = int(m.group(1)) if m else None
-    text = open(screen, encoding="utf-8").read()
+    elapsed, rss, text = replay_run(replay, folder, "loBIG\r", "03-07-1985 09:30:00")
     outcome = "loaded" if "Add Chg LPrint" in text else ("Input past end" if "Input past end" in text else "other")
     return elapsed, rss, outcome
 

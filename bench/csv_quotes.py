@@ -13,20 +13,19 @@ and reports the best and the median wall time, and the peak memory from
 """
 import os
 import random
-import re
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-tool = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "sevranto-csv"))
-rows = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
-runs = int(sys.argv[3]) if len(sys.argv) > 3 else 20
-
-sys.path.insert(0, here)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_portfolio import STOCKS, portfolio  # noqa: E402
+from bench_run import TIME, count, peak_rss, tool  # noqa: E402
+
+csv_tool = tool(1, "sevranto-csv")
+rows = count(2, 10000)
+runs = count(3, 20)
 
 
 def quotes(path):
@@ -42,9 +41,9 @@ def quotes(path):
 
 
 def run(folder, report=None):
-    command = [tool, "quotes", "--portfolio", "BENCH", "prices.csv"]
+    command = [csv_tool, "quotes", "--portfolio", "BENCH", "prices.csv"]
     if report:
-        command = ["/usr/bin/time", "-v", "-o", report] + command
+        command = [TIME, "-v", "-o", report] + command
     t0 = time.perf_counter()
     subprocess.run(command, cwd=folder, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return time.perf_counter() - t0
@@ -60,12 +59,13 @@ def main():
         records = new.count(b"\r\n")
         print("%d CSV rows (%d bytes), %d stocks: %d records written" % (rows, size, STOCKS, records))
         print("wall time: best %.1f ms, median %.1f ms (%d runs)" % (min(times) * 1e3, statistics.median(times) * 1e3, runs))
-        if os.path.exists("/usr/bin/time"):
+        if os.path.exists(TIME):
             report = os.path.join(folder, "time.txt")
             run(folder, report)
-            m = re.search(r"Maximum resident set size \(kbytes\): (\d+)", open(report).read())
-            if m:
-                print("peak memory (max RSS): %s kB" % m.group(1))
+            with open(report) as f:
+                rss = peak_rss(f.read())
+            if rss is not None:
+                print("peak memory (max RSS): %d kB" % rss)
 
 
 main()

@@ -23,20 +23,19 @@ import sys
 import tempfile
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-build = os.path.join(here, "..", "build")
-printer = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(build, "sevranto-print"))
-replay = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(build, "sevranto-replay"))
-runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_run import TIME, copy_examples, count, peak_rss, tool  # noqa: E402
+
+printer = tool(1, "sevranto-print")
+replay = tool(2, "sevranto-replay")
+runs = count(3, 5)
 MIB = 1 << 20
 CLOCK = "03-07-1985 09:30:00"
 
 
 def printout(folder, keys):
     work = tempfile.mkdtemp(dir=folder)
-    examples = os.path.join(here, "..", "examples")
-    for name in os.listdir(examples):
-        shutil.copy(os.path.join(examples, name), work)
+    copy_examples(work)
     with open(os.path.join(work, "keys"), "w") as f:
         f.write(keys)
     subprocess.run([replay, "--dir", work, "--clock", CLOCK, os.path.join(work, "keys")], check=True)
@@ -52,9 +51,9 @@ def measure(path):
         subprocess.run([printer, "-o", out, path], check=True)
         elapsed = time.perf_counter() - start
         best = elapsed if best is None else min(best, elapsed)
-    timed = subprocess.run(["/usr/bin/time", "-v", printer, "-o", out, path], check=True,
+    timed = subprocess.run([TIME, "-v", printer, "-o", out, path], check=True,
                            capture_output=True, text=True)
-    rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", timed.stderr).group(1))
+    rss = peak_rss(timed.stderr)
     info = subprocess.run(["pdfinfo", out], check=True, capture_output=True, text=True).stdout
     pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
     return best, rss, pages, os.path.getsize(out)

@@ -11,18 +11,15 @@ through all 100 stocks, Q; P and a key at every page pause; until KEYS keys
 /usr/bin/time -v.
 """
 import os
-import re
-import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_portfolio import STOCKS, portfolio  # noqa: E402
+from bench_run import count, replay_run, tool  # noqa: E402
 
-here = os.path.dirname(os.path.abspath(__file__))
-replay = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "sevranto-replay"))
-total_keys = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
+replay = tool(1, "sevranto-replay")
+total_keys = count(2, 10000)
 CLOCK = "01-02-1986 10:00:00"
 
 
@@ -37,22 +34,7 @@ def keys():
 
 
 def run(folder, key_text):
-    key_file = os.path.join(folder, "keys")
-    with open(key_file, "w") as f:
-        f.write(key_text)
-    report = os.path.join(folder, "time.txt")
-    screen = os.path.join(folder, "screen.txt")
-    command = [replay, "--dir", folder, "--clock", CLOCK, "--printer", os.devnull, "--screen", screen, key_file]
-    if os.path.exists("/usr/bin/time"):
-        command = ["/usr/bin/time", "-v", "-o", report] + command
-    t0 = time.perf_counter()
-    subprocess.run(command, check=True)
-    elapsed = time.perf_counter() - t0
-    rss = None
-    if os.path.exists(report):
-        m = re.search(r"Maximum resident set size \(kbytes\): (\d+)", open(report).read())
-        rss = int(m.group(1)) if m else None
-    return elapsed, rss, open(screen, encoding="utf-8").read()
+    return replay_run(replay, folder, key_text, CLOCK)
 
 
 def main():

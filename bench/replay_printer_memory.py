@@ -11,40 +11,30 @@ each run's peak memory (max RSS from /usr/bin/time -v), the size of the
 printer file and of the key file, and the ratio of the two peaks.
 """
 import os
-import re
-import shutil
-import subprocess
 import sys
 import tempfile
 
-here = os.path.dirname(os.path.abspath(__file__))
-replay = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "sevranto-replay"))
-short_keys = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
-long_keys = int(sys.argv[3]) if len(sys.argv) > 3 else 100000
-examples = os.path.join(here, "..", "examples")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_run import TIME, copy_examples, count, replay_run, tool  # noqa: E402
+
+replay = tool(1, "sevranto-replay")
+short_keys = count(2, 1000)
+long_keys = count(3, 100000)
 CLOCK = "03-07-1985 09:30:00"
 
 
 def run(total):
     with tempfile.TemporaryDirectory() as folder:
-        for name in os.listdir(examples):
-            shutil.copy(os.path.join(examples, name), folder)
+        copy_examples(folder)
         keys = "ls"
         keys += "lw" * ((total - len(keys)) // 2)
-        key_file = os.path.join(folder, "keys")
-        with open(key_file, "w") as f:
-            f.write(keys)
-        report = os.path.join(folder, "time.txt")
         printer = os.path.join(folder, "PRINTER.PRN")
-        subprocess.run(["/usr/bin/time", "-v", "-o", report, replay, "--dir", folder, "--clock", CLOCK,
-                        "--printer", printer, "--screen", os.path.join(folder, "screen.txt"), key_file],
-                       check=True)
-        m = re.search(r"Maximum resident set size \(kbytes\): (\d+)", open(report).read())
-        return len(keys), int(m.group(1)), os.path.getsize(printer), os.path.getsize(key_file)
+        _, rss, _ = replay_run(replay, folder, keys, CLOCK, printer)
+        return len(keys), rss, os.path.getsize(printer), os.path.getsize(os.path.join(folder, "keys"))
 
 
 def main():
-    if not os.path.exists("/usr/bin/time"):
+    if not os.path.exists(TIME):
         raise SystemExit("/usr/bin/time is missing (Debian package time)")
     results = [run(short_keys), run(long_keys)]
     for keys, rss, printed, key_bytes in results:

@@ -20,9 +20,11 @@ import tempfile
 import termios
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-program = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "sevranto"))
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_run import TIME, count, peak_rss, tool  # noqa: E402
+
+program = tool(1, "sevranto")
+runs = count(2, 20)
 
 
 def spawn(argv, cwd):
@@ -81,14 +83,14 @@ def main():
               % (runs, statistics.median(times), times[0], times[-1]))
 
         report = os.path.join(work, "time.txt")
-        if os.path.exists("/usr/bin/time"):
-            pid, fd = spawn(["/usr/bin/time", "-v", "-o", report, program], work)
+        if os.path.exists(TIME):
+            pid, fd = spawn([TIME, "-v", "-o", report, program], work)
             read_until(fd, b"Sevranto")
             finish(pid, fd, idle=1.0)
             with open(report) as f:
-                for line in f:
-                    if "Maximum resident set size" in line:
-                        print("peak memory (max RSS): %s kB" % line.split(":")[1].strip())
+                rss = peak_rss(f.read())
+            if rss is not None:
+                print("peak memory (max RSS): %d kB" % rss)
         else:
             print("peak memory: /usr/bin/time is missing (Debian package time)")
 
