@@ -1,5 +1,7 @@
 #include "platform/curses_terminal.h"
 
+#include "platform/terminal_renderer.h"
+
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -110,15 +112,81 @@ void appendCap(const char* name) {
     }
 }
 
-// PC colour number (0-7) to the curses colour.
-constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+bool usableCap(const char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1) && *cap != '\0'; }
 
-short cursesColour(int pc) {
-    return static_cast<short>(pc < 8 ? pcToCurses[pc] : pcToCurses[pc - 8] + 8);
+// A capability string with its padding marks ("$<5>") taken out: the
+// terminals drawn on need no delays.
+std::string withoutPadding(const char* cap) {
+    std::string out;
+    if (cap == nullptr) return out;
+    for (const char* p = cap; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
 }
 
-bool usableCap(const char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1) && *cap != '\0'; }
+char* terminfoString(const char* name) {
+    char* cap = tigetstr(const_cast<char*>(name));
+    return usableCap(cap) ? cap : nullptr;
+}
+
+std::string capString(const char* name) { return withoutPadding(terminfoString(name)); }
+
+std::function<std::string(int)> oneParameter(const char* name) {
+    char* cap = terminfoString(name);
+    if (cap == nullptr) return {};
+    return [cap](int n) { return withoutPadding(tiparm(cap, n)); };
+}
+
+// What the renderer needs of the terminal curses has set up, read from its
+// terminfo entry. A line feed moves down only when the terminal does not
+// turn it into a new line.
+TerminalCapabilities terminfoCapabilities(int colours, int pairs, int fd) {
+    TerminalCapabilities caps;
+    caps.colours = colours;
+    caps.pairs = pairs;
+    caps.autoMargin = tigetflag(const_cast<char*>("am")) > 0;
+    caps.eatNewline = tigetflag(const_cast<char*>("xenl")) > 0;
+    if (char* cup = terminfoString("cup"))
+        caps.cup = [cup](int row, int col) { return withoutPadding(tiparm(cup, row, col)); };
+    caps.cuf = oneParameter("cuf");
+    caps.cub = oneParameter("cub");
+    caps.cuu = oneParameter("cuu");
+    caps.cud = oneParameter("cud");
+    caps.hpa = oneParameter("hpa");
+    caps.vpa = oneParameter("vpa");
+    caps.setaf = oneParameter("setaf");
+    caps.setab = oneParameter("setab");
+    if (!caps.setaf || !caps.setab) {
+        caps.setaf = oneParameter("setf");
+        caps.setab = oneParameter("setb");
+        caps.pcColourArguments = true;
+    }
+    caps.cr = capString("cr");
+    caps.cuf1 = capString("cuf1");
+    caps.cub1 = capString("cub1");
+    caps.cuu1 = capString("cuu1");
+    caps.cud1 = capString("cud1");
+    termios modes {};
+    if (caps.cud1.find('\n') != std::string::npos &&
+        (::tcgetattr(fd, &modes) != 0 || ((modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR))))
+        caps.cud1.clear();
+    caps.sgr0 = capString("sgr0");
+    caps.bold = capString("bold");
+    caps.reverse = capString("rev");
+    if (caps.reverse.empty()) caps.reverse = capString("smso");
+    caps.underline = capString("smul");
+    caps.hideCursor = capString("civis");
+    caps.showCursor = capString("cnorm");
+    return caps;
+}
 
 enum class TermCheck { Unknown, CannotPlaceCursor, Drawable };
 
@@ -239,6 +307,13 @@ struct CursesTerminal::SavedDispositions {
 
 CursesTerminal::CursesTerminal() : saved_(std::make_unique<SavedDispositions>()) {}
 
+namespace {
+
+// Bytes for the terminal drawn on.
+void emit(const std::string& bytes) { writeAll(handlerState.fd, bytes.data(), bytes.size()); }
+
+}  // namespace
+
 CursesTerminal::~CursesTerminal() { stop(); }
 
 std::optional<std::string> CursesTerminal::start() {
@@ -293,6 +368,11 @@ std::optional<std::string> CursesTerminal::start() {
     }
     curs_set(0);
     cursorVisible_ = false;
+    renderer_ = std::make_unique<TerminalRenderer>(terminfoCapabilities(colours_, pairs_, s.fd));
+    // Curses clears the screen once and leaves stdscr untouched from here on,
+    // so that its key reads never refresh over the renderer's output.
+    erase();
+    refresh();
     for (int sig : fatalSignals) install(sig, restoreAndDie, 0);
     for (int sig : passedSignals) install(sig, passOn, SA_RESTART);
     return std::nullopt;
@@ -301,6 +381,7 @@ std::optional<std::string> CursesTerminal::start() {
 void CursesTerminal::stop() {
     if (!started_) return;
     started_ = false;
+    release();
     endwin();
     for (std::size_t i = 0; i < fatalCount; ++i) ::sigaction(fatalSignals[i], &saved_->fatal[i], nullptr);
     for (std::size_t i = 0; i < passedCount; ++i) ::sigaction(passedSignals[i], &saved_->passed[i], nullptr);
@@ -312,38 +393,25 @@ void CursesTerminal::stop() {
     s.wakeRead = s.wakeWrite = -1;
     delscreen(screen_);
     screen_ = nullptr;
+    renderer_.reset();
 }
 
 bool CursesTerminal::tooSmall() const { return LINES < Screen::rows || COLS < Screen::cols; }
 
-void CursesTerminal::paint(const Screen& screen, bool all) {
-    all = all || !shownValid_;
-    for (int r = 1; r <= Screen::rows; ++r) {
-        for (int c = 1; c <= Screen::cols; ++c) {
-            const Cell& cell = screen.cell(r, c);
-            if (!all && shown_.cell(r, c) == cell) continue;
-            wchar_t wch[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
-            CellLook look = cellLook(cell.colour, cell.ch == ' ' || cell.ch == 0 || cell.ch == 255, colours_, pairs_);
-            attr_t attrs = A_NORMAL;
-            if (look.bold) attrs |= A_BOLD;
-            if (look.reverse) attrs |= A_REVERSE;
-            if (look.underline) attrs |= A_UNDERLINE;
-            cchar_t cc;
-            setcchar(&cc, wch, attrs, look.pair, nullptr);
-            mvadd_wch(r - 1, c - 1, &cc);
-        }
-    }
-    shown_ = screen;
-    shownValid_ = true;
+void CursesTerminal::paint(const Screen& screen, bool cursorVisible) { emit(renderer_->draw(screen, cursorVisible)); }
+
+void CursesTerminal::release() {
+    if (renderer_) emit(renderer_->release());
 }
 
 void CursesTerminal::redrawAll() {
+    // Curses clears the screen (and, after a stop, takes the terminal's
+    // modes again); then the renderer draws every cell.
+    release();
     erase();
-    paint(last_, true);
     clearok(curscr, TRUE);
-    wmove(stdscr, last_.row() - 1, last_.col() - 1);
-    curs_set(cursorVisible_ ? 1 : 0);
     refresh();
+    paint(last_, cursorVisible_);
 }
 
 void CursesTerminal::show(const Screen& screen, bool cursorVisible) {
@@ -355,13 +423,11 @@ void CursesTerminal::show(const Screen& screen, bool cursorVisible) {
         waitForSize();
         return;
     }
-    paint(screen, false);
-    wmove(stdscr, screen.row() - 1, screen.col() - 1);
-    curs_set(cursorVisible ? 1 : 0);
-    refresh();
+    paint(screen, cursorVisible);
 }
 
 void CursesTerminal::suspend() {
+    release();
     endwin();
     struct sigaction dfl {}, mine {};
     dfl.sa_handler = SIG_DFL;
@@ -395,15 +461,16 @@ void CursesTerminal::serviceSignals() {
     } else if (continued) {
         // Stopped from outside and continued: the terminal may have been
         // used meanwhile. Leaving and taking it again sets every mode anew.
+        release();
         endwin();
     }
     struct winsize ws {};
     if (::ioctl(handlerState.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
         (ws.ws_row != LINES || ws.ws_col != COLS))
         resize_term(ws.ws_row, ws.ws_col);
-    shownValid_ = false;
     if (!tooSmall()) redrawAll();
     else {
+        release();
         clearok(curscr, TRUE);
         refresh();
     }
@@ -413,6 +480,7 @@ void CursesTerminal::drawSizeMessage(bool asking) {
     std::string text = asking ? "A portfolio is in memory; what is not saved is lost. Quit? Y quits, any other key "
                                 "goes back."
                               : sizeMessage(COLS, LINES);
+    release();
     erase();
     int row = 0;
     for (const std::string& line : wrapWords(text, COLS)) {
@@ -421,8 +489,9 @@ void CursesTerminal::drawSizeMessage(bool asking) {
     }
     wmove(stdscr, row < LINES ? row : LINES - 1, 0);
     curs_set(0);
+    // What curses last drew may have been drawn over by the renderer.
+    clearok(curscr, TRUE);
     refresh();
-    shownValid_ = false;
 }
 
 [[noreturn]] void CursesTerminal::leave() {

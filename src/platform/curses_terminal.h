@@ -16,6 +16,13 @@ struct screen;  // curses' SCREEN
 
 namespace sevranto {
 
+class TerminalRenderer;
+
+// Curses sets the terminal up, keeps its modes and reads the keys; the screen
+// model is drawn by a TerminalRenderer of our own, whose bytes go straight to
+// the terminal. Curses draws only while the model is not shown (the message
+// of a window too small) and is handed the terminal back in the state it
+// left it.
 class CursesTerminal : public Terminal {
 public:
     CursesTerminal();
@@ -45,7 +52,10 @@ private:
     bool tooSmall() const;
     void waitForSize();
     void drawSizeMessage(bool asking);
-    void paint(const Screen& screen, bool all);
+    // Sends what brings the terminal to the model.
+    void paint(const Screen& screen, bool cursorVisible);
+    // Puts the terminal in the state curses left it in, before curses writes.
+    void release();
     void redrawAll();
     // Handles what the signal handlers passed on: a stop, a continue, a resize.
     void serviceSignals();
@@ -61,8 +71,7 @@ private:
     bool started_ = false;
     int colours_ = 0;
     int pairs_ = 0;
-    Screen shown_;
-    bool shownValid_ = false;
+    std::unique_ptr<TerminalRenderer> renderer_;
     bool cursorVisible_ = false;
     Screen last_;  // the model last asked for, painted again after a resize or a stop
     int emptyReads_ = 0;
