@@ -20,6 +20,7 @@ TerminalCapabilities ansi(int colours, bool eatNewline = true) {
     caps.pairs = colours >= 16 ? 65536 : colours >= 8 ? 64 : 0;
     caps.autoMargin = true;
     caps.eatNewline = eatNewline;
+    caps.moveInAttributes = true;
     caps.cup = [](int r, int c) { return "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H"; };
     caps.cuf = [](int n) { return csi(n, 'C'); };
     caps.cub = [](int n) { return csi(n, 'D'); };
@@ -211,7 +212,7 @@ void setCell(Screen& s, int row, int col, char ch, Colour colour, int cursorRow 
 TEST(TerminalRenderer, SendsOnlyWhatChangedTheShortestWay) {
     struct Case {
         const char* what;
-        int colours;
+        int colours;  // -1: none, and no move with attributes on
         void (*change)(Screen&);
         bool cursorVisible;
         std::string expect;
@@ -251,9 +252,17 @@ TEST(TerminalRenderer, SendsOnlyWhatChangedTheShortestWay) {
              setCell(s, 1, 4, ' ', palette::cyan);
          },
          false, "\x1b[1mY\x1b[m\x1b[4mc\x1b[m\x1b[7mR\x1b[m \r"},
+        {"monochrome that cannot move with attributes on: a reset before each move", -1,
+         [](Screen& s) {
+             setCell(s, 1, 1, 'Y', palette::yellow);
+             setCell(s, 1, 5, 'Z', palette::yellow);
+         },
+         false, "\x1b[1mY\x1b[m   \x1b[1mZ\x1b[m\r"},
     };
     for (const Case& c : cases) {
-        TerminalRenderer renderer(ansi(c.colours));
+        TerminalCapabilities caps = ansi(c.colours < 0 ? 0 : c.colours);
+        caps.moveInAttributes = c.colours >= 0;
+        TerminalRenderer renderer(caps);
         Screen before;
         before.clear();
         renderer.draw(before, false);
@@ -282,6 +291,7 @@ TEST(TerminalRenderer, AnySequenceOfScreensLeavesTheTerminalShowingTheModel) {
     for (int colours : {16, 8, 0})
         for (bool eatNewline : {true, false}) {
             TerminalCapabilities caps = ansi(colours, eatNewline);
+            caps.moveInAttributes = colours > 0;
             TerminalRenderer renderer(caps);
             Emulator term(eatNewline);
             std::mt19937 random(1985 + colours);

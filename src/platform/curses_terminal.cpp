@@ -154,6 +154,7 @@ TerminalCapabilities terminfoCapabilities(int colours, int pairs, int fd) {
     caps.pairs = pairs;
     caps.autoMargin = tigetflag(const_cast<char*>("am")) > 0;
     caps.eatNewline = tigetflag(const_cast<char*>("xenl")) > 0;
+    caps.moveInAttributes = tigetflag(const_cast<char*>("msgr")) > 0;
     if (char* cup = terminfoString("cup"))
         caps.cup = [cup](int row, int col) { return withoutPadding(tiparm(cup, row, col)); };
     caps.cuf = oneParameter("cuf");

@@ -145,6 +145,11 @@ bool TerminalRenderer::horizontal(const Screen& screen, int row, int from, int t
 
 void TerminalRenderer::moveTo(std::string& out, const Screen& screen, int row, int col) {
     if (row == row_ && col == col_) return;
+    if (!caps_.moveInAttributes && look_.known && (look_.bold || look_.reverse || look_.underline)) {
+        out += caps_.sgr0;
+        look_ = Look{};
+        look_.known = true;
+    }
     std::string best;
     bool found = false;
     const std::string& cup = cup_[static_cast<std::size_t>(row * Screen::cols + col)];

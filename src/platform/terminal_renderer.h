@@ -22,6 +22,7 @@ struct TerminalCapabilities {
     int pairs = 0;
     bool autoMargin = false;  // am: writing the last column moves on
     bool eatNewline = false;  // xenl: ... but not before the next character
+    bool moveInAttributes = false;  // msgr: the cursor may move with attributes on
     std::function<std::string(int row, int col)> cup;
     std::function<std::string(int n)> cuf, cub, cuu, cud, hpa, vpa;
     std::function<std::string(int colour)> setaf, setab;
