@@ -190,10 +190,13 @@ void TerminalRenderer::put(std::string& out, const Cell& cell) {
     out += lookChange(look_, lookOf(cell));
     look_ = lookOf(cell);
     out += glyph_[cell.ch];
+    // After the last column the cursor stays there (no automatic margin), or
+    // waits to wrap (xenl), or has wrapped; in a window wider than the
+    // screen it is one column further. Only the row of the first two is sure.
     if (col_ < lastCol) ++col_;
-    else if (!caps_.autoMargin) col_ = lastCol;
+    else if (!caps_.autoMargin) col_ = -1;
     else if (caps_.eatNewline) col_ = -1;
-    else row_ = row_ < lastRow ? row_ + 1 : -1, col_ = row_ < 0 ? -1 : 0;
+    else row_ = col_ = -1;
 }
 
 std::string TerminalRenderer::draw(const Screen& screen, bool cursorVisible) {
