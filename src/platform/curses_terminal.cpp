@@ -94,24 +94,6 @@ void install(int sig, void (*handler)(int), int flags) {
     ::sigaction(sig, &sa, nullptr);
 }
 
-// A capability with its padding marks ("$<5>") taken out.
-void appendCap(const char* name) {
-    char* cap = tigetstr(const_cast<char*>(name));
-    if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return;
-    HandlerState& s = handlerState;
-    for (const char* p = cap; *p != '\0'; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* end = std::strchr(p, '>');
-            if (end != nullptr) {
-                p = end;
-                continue;
-            }
-        }
-        if (s.length + 1 >= sizeof s.bytes) return;
-        s.bytes[s.length++] = *p;
-    }
-}
-
 bool usableCap(const char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1) && *cap != '\0'; }
 
 // A capability string with its padding marks ("$<5>") taken out: the
@@ -138,6 +120,16 @@ char* terminfoString(const char* name) {
 }
 
 std::string capString(const char* name) { return withoutPadding(terminfoString(name)); }
+
+// Adds a capability to the bytes the signal handlers send to restore the
+// terminal; filled at start-up, so the handlers only write.
+void appendCap(const char* name) {
+    HandlerState& s = handlerState;
+    for (char c : capString(name)) {
+        if (s.length + 1 >= sizeof s.bytes) return;
+        s.bytes[s.length++] = c;
+    }
+}
 
 std::function<std::string(int)> oneParameter(const char* name) {
     char* cap = terminfoString(name);
