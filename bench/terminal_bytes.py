@@ -92,6 +92,11 @@ class Pane:
 
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        folder = os.environ.get("TMUX_TMPDIR", "/tmp")
+        try:
+            os.remove(os.path.join(folder, f"tmux-{os.getuid()}", self.socket))
+        except FileNotFoundError:
+            pass
 
 
 def changed(a, b):
