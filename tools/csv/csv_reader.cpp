@@ -46,13 +46,6 @@ struct CsvReader::Parser {
     }
 };
 
-std::size_t StringSource::read(char* buffer, std::size_t size) {
-    std::size_t n = std::min(size, bytes_.size() - pos_);
-    std::memcpy(buffer, bytes_.data() + pos_, n);
-    pos_ += n;
-    return n;
-}
-
 FileSource::FileSource(const std::string& path) : path_(path) {
     if (path == "-") {
         fd_ = STDIN_FILENO;

@@ -10,25 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk.h"
+
 namespace sevranto::csv {
-
-// Where the bytes come from. read() returns 0 at the end; it throws
-// ToolError when the bytes cannot be read.
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    virtual std::size_t read(char* buffer, std::size_t size) = 0;
-};
-
-class StringSource : public ByteSource {
-public:
-    explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::size_t read(char* buffer, std::size_t size) override;
-
-private:
-    std::string bytes_;
-    std::size_t pos_ = 0;
-};
 
 // A regular file, opened without blocking on a FIFO; "-" is standard input.
 // Throws ToolError naming the file when it cannot be opened or is not a

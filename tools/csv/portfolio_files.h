@@ -2,9 +2,7 @@
 // the program in the same folder is never seen half done.
 #pragma once
 
-#include <map>
 #include <string>
-#include <sys/types.h>
 
 #include "model/portfolio.h"
 #include "platform/directory_disk.h"
@@ -12,42 +10,26 @@
 
 namespace sevranto::csv {
 
-// The files of a folder, read only. A file is read up to its byte 26, at
-// most maxFileBytes; only regular files are read, and a FIFO never blocks.
+// The files of a folder, read only, as the program reads them: only regular
+// files, a FIFO never blocks, and every read holds the folder's lock shared,
+// so another copy's save is never seen half done. A save that was cut off is
+// left for the program to finish.
 class ReadOnlyFolder : public Disk {
 public:
-    explicit ReadOnlyFolder(std::string dir) : dir_(std::move(dir)), lock_(dir_) {}
+    explicit ReadOnlyFolder(std::string dir) : disk_(std::move(dir)) {}
     std::vector<std::string> listFiles() override;
     std::optional<std::string> readFile(const std::string& name) override;
+    std::unique_ptr<ByteSource> openFile(const std::string& name) override;
     // Throws Failure("Disk Write Protect"): this folder is never written.
     void replaceFiles(const std::vector<std::pair<std::string, std::string>>& files) override;
-    // The folder's lock, shared, as the program takes it to read; a save of
-    // another copy is then never under way. A killed save is left for the
-    // program to finish.
     void holdFolder(FolderAccess access) override;
-    void releaseFolder() noexcept override { lock_.releaseFolder(); }
+    void releaseFolder() noexcept override { disk_.releaseFolder(); }
 
-    // True when a save of the program has not finished its renames.
+    // True when a save of the program was cut off and not yet finished.
     bool saveUnfinished() const;
-    // True when every file read since the last forget() is still the file
-    // that was read (a save replaces files by renaming new ones over them).
-    bool unchangedSinceRead() const;
-    void forget() { read_.clear(); }
-
-    static constexpr std::size_t maxFileBytes = 16 << 20;
 
 private:
-    struct Identity {
-        dev_t dev;
-        ino_t ino;
-        off_t size;
-        long long mtimeNs;
-        bool operator==(const Identity&) const = default;
-    };
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string dir_;
-    DirectoryDisk lock_;
-    std::map<std::string, Identity> read_;
+    DirectoryDisk disk_;
 };
 
 // The portfolio NAME as saved: its .NUM header, and its stocks 1 to the
