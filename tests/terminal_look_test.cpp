@@ -2,7 +2,10 @@
 
 #include <set>
 
+#include "console/size_message.h"
 #include "platform/curses_terminal.h"
+#include "platform/terminal_look.h"
+#include "platform/terminfo.h"
 
 namespace sevranto {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/cp437.h"
-#include "platform/curses_terminal.h"
+#include "platform/terminal_look.h"
 #include "platform/terminal_renderer.h"
 
 namespace sevranto {

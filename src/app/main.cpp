@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/flow.h"
+#include "console/size_message.h"
 #include "model/failure.h"
 #include "platform/clock.h"
 #include "platform/curses_terminal.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     LinePrinter printer(printerFile);
     DirectoryDisk disk(".");
     CursesTerminal terminal;
+    terminal.setSizeWords({sizeMessage, sizeQuitQuestion()});
     if (auto refusal = terminal.start()) {
         std::fprintf(stderr, "sevranto: %s\n", refusal->c_str());
         return 1;

@@ -1,6 +1,6 @@
-// The real terminal, through ncursesw: code page 437 shown as Unicode, the
-// PC colours (or attributes where there are none), raw keys, and the
-// terminal restored on every way out.
+// The real terminal's session, through ncursesw: taking the terminal and
+// giving it back, showing the model, reading and decoding keys, pauses, the
+// stop and continue, and the wait while the window is too small.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/screen.h"
+#include "platform/signal_relay.h"
 #include "platform/terminal.h"
 
 struct screen;  // curses' SCREEN
@@ -17,6 +18,15 @@ struct screen;  // curses' SCREEN
 namespace sevranto {
 
 class TerminalRenderer;
+
+// The words shown while the window is smaller than the screen, given by the
+// layer that owns the program's texts.
+struct SizeWords {
+    // The message of a window of cols x rows.
+    std::function<std::string(int cols, int rows)> tooSmall;
+    // Asked when the user leaves there with work in memory: Y leaves.
+    std::string quitWithWork;
+};
 
 // Curses sets the terminal up, keeps its modes and reads the keys; the screen
 // model is drawn by a TerminalRenderer of our own, whose bytes go straight to
@@ -38,6 +48,7 @@ public:
     // Gives the terminal back as it was found.
     void stop();
 
+    void setSizeWords(SizeWords words) { sizeWords_ = std::move(words); }
     // Asked when the user leaves at the message of a window too small: while
     // it answers true (a portfolio is in memory) the program asks first.
     void setWorkInMemory(std::function<bool()> workInMemory) { workInMemory_ = std::move(workInMemory); }
@@ -48,10 +59,15 @@ public:
     void pause(const Screen& screen, int ms) override;
 
 private:
-    struct SavedDispositions;
     bool tooSmall() const;
+    // What comes before every wait: the signals passed on are handled and a
+    // window too small is waited out. True when the size was waited for (the
+    // screen is then drawn anew).
+    bool settle();
     void waitForSize();
     void drawSizeMessage(bool asking);
+    // Bytes for the terminal drawn on.
+    void emit(const std::string& bytes);
     // Sends what brings the terminal to the model.
     void paint(const Screen& screen, bool cursorVisible);
     // Puts the terminal in the state curses left it in, before curses writes.
@@ -69,47 +85,19 @@ private:
 
     ::screen* screen_ = nullptr;
     bool started_ = false;
-    int colours_ = 0;
-    int pairs_ = 0;
+    int fd_ = -1;  // the terminal drawn on
+    SignalRelay signals_;
     std::unique_ptr<TerminalRenderer> renderer_;
     bool cursorVisible_ = false;
     Screen last_;  // the model last asked for, painted again after a resize or a stop
     int emptyReads_ = 0;
+    SizeWords sizeWords_;
     std::function<bool()> workInMemory_;
-    std::unique_ptr<SavedDispositions> saved_;
 };
 
 // Decodes one key as curses delivers it (get_wch's result and value).
 // Returns no key for what is not a key of the program (a resize).
 std::optional<Key> decodeCursesKey(int status, unsigned value);
-
-// Why TERM cannot be used, as one line naming it and a value that works, or
-// nothing when it can: unset, unknown, or a terminal that cannot place the
-// cursor (dumb, hardcopy).
-std::optional<std::string> terminalTypeProblem(const char* term);
-
-// How a PC colour is drawn on a terminal with `colours` colours and `pairs`
-// colour pairs (0 colours: monochrome). The normal 7 on 0 is pair 0. Where
-// colours are missing, attributes keep every mark visible: a bright
-// foreground is bold, a non-black background is reverse video, and on a
-// monochrome terminal a coloured foreground on black is underlined (blanks
-// excepted).
-struct CellLook {
-    short pair = 0;
-    bool bold = false;
-    bool reverse = false;
-    bool underline = false;
-    bool operator==(const CellLook&) const = default;
-};
-CellLook cellLook(Colour colour, bool blank, int colours, int pairs);
-
-// The colour pair of fg on bg (PC numbers): 7 on 0 is pair 0, and the 128
-// combinations of 16 foregrounds and 8 backgrounds fill pairs 0 to 127, the
-// 64 of the 8 dark foregrounds pairs 0 to 63.
-short colourPair(int fg, int bg);
-
-// The message shown while the window is smaller than 80 x 25.
-std::string sizeMessage(int cols, int rows);
 
 // Words of a text in lines of at most `width` characters (a longer word is cut).
 std::vector<std::string> wrapWords(const std::string& text, int width);

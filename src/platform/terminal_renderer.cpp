@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "model/cp437.h"
-#include "platform/curses_terminal.h"
 
 namespace sevranto {
 
@@ -31,13 +30,8 @@ void keepShorter(std::string& best, bool& found, std::string candidate) {
 
 }  // namespace
 
-short cursesColour(int pc) {
-    // curses: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white
-    constexpr short dark[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return static_cast<short>(pc < 8 ? dark[pc] : dark[pc - 8] + 8);
-}
-
-TerminalRenderer::TerminalRenderer(const TerminalCapabilities& caps) : caps_(caps) {
+TerminalRenderer::TerminalRenderer(const TerminalCapabilities& caps)
+    : caps_(caps), tier_(colourTier(caps.colours, caps.pairs)) {
     for (int r = 0; r < Screen::rows; ++r)
         for (int c = 0; c < Screen::cols; ++c)
             if (caps_.cup) cup_[static_cast<std::size_t>(r * Screen::cols + c)] = caps_.cup(r, c);
@@ -51,7 +45,7 @@ TerminalRenderer::TerminalRenderer(const TerminalCapabilities& caps) : caps_(cap
         if (n > 0) cuu_[i] = call(caps_.cuu, n), cud_[i] = call(caps_.cud, n);
         if (n < Screen::rows) vpa_[i] = call(caps_.vpa, n);
     }
-    int colours = caps_.colours >= 16 ? 16 : caps_.colours >= 8 ? 8 : 0;
+    int colours = tier_ == ColourTier::None ? 0 : foregroundCount(tier_);
     for (int pc = 0; pc < colours; ++pc) {
         int arg = caps_.pcColourArguments && pc < 8 ? pc : cursesColour(pc);
         setaf_[static_cast<std::size_t>(pc)] = call(caps_.setaf, arg);
@@ -68,14 +62,15 @@ void TerminalRenderer::forget() {
 }
 
 TerminalRenderer::Look TerminalRenderer::lookOf(const Cell& cell) const {
-    CellLook cl = cellLook(cell.colour, cell.ch == ' ' || cell.ch == 0 || cell.ch == 255, caps_.colours, caps_.pairs);
+    CellLook cl = cellLook(cell.colour, cell.ch == ' ' || cell.ch == 0 || cell.ch == 255, tier_);
+    PenColours pen = penColours(cell.colour, tier_);
     Look look;
     look.known = true;
     look.bold = cl.bold;
     look.reverse = cl.reverse;
     look.underline = cl.underline;
-    if (caps_.colours >= 16 && caps_.pairs >= 128) look.fg = cell.colour.fg, look.bg = cell.colour.bg;
-    else if (caps_.colours >= 8 && caps_.pairs >= 64) look.fg = cell.colour.fg & 7, look.bg = cell.colour.bg;
+    look.fg = pen.fg;
+    look.bg = pen.bg;
     return look;
 }
 

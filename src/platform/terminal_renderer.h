@@ -5,34 +5,14 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/screen.h"
+#include "platform/terminal_look.h"
+#include "platform/terminfo.h"
 
 namespace sevranto {
-
-// What a terminal can do, as the strings it takes (padding removed). A
-// parameterised capability is a function of its arguments; an empty string
-// or function is one the terminal lacks. Rows and columns count from 0;
-// colours are curses' colour numbers.
-struct TerminalCapabilities {
-    int colours = 0;  // 0: monochrome
-    int pairs = 0;
-    bool autoMargin = false;  // am: writing the last column moves on
-    bool eatNewline = false;  // xenl: ... but not before the next character
-    bool moveInAttributes = false;  // msgr: the cursor may move with attributes on
-    std::function<std::string(int row, int col)> cup;
-    std::function<std::string(int n)> cuf, cub, cuu, cud, hpa, vpa;
-    std::function<std::string(int colour)> setaf, setab;
-    // The colour arguments are PC colour numbers (setf, setb) rather than
-    // curses' (setaf, setab).
-    bool pcColourArguments = false;
-    std::string cr, cuf1, cub1, cuu1, cud1;
-    std::string sgr0, bold, reverse, underline;
-    std::string hideCursor, showCursor;
-};
 
 class TerminalRenderer {
 public:
@@ -72,6 +52,7 @@ private:
     void put(std::string& out, const Cell& cell);
 
     TerminalCapabilities caps_;
+    ColourTier tier_;
     std::array<std::string, Screen::rows * Screen::cols> cup_;
     std::array<std::string, Screen::cols + 1> cuf_, cub_, hpa_;
     std::array<std::string, Screen::rows + 1> cuu_, cud_, vpa_;
@@ -84,9 +65,5 @@ private:
     int row_ = -1, col_ = -1;  // -1: unknown
     enum class Cursor { Unknown, Hidden, Shown } cursor_ = Cursor::Unknown;
 };
-
-// The curses colour of a PC colour (0-15): blue and red, cyan and yellow
-// swap places.
-short cursesColour(int pc);
 
 }  // namespace sevranto

@@ -1,0 +1,165 @@
+#include "platform/signal_relay.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace sevranto {
+
+namespace {
+
+// What the signal handlers reach, the one state of the program outside its
+// objects: a handler has no other way to it. Filled in start() and arm()
+// before the handlers are installed and emptied in stop() after they are
+// removed.
+struct HandlerState {
+    int fd = -1;  // the terminal drawn on
+    termios shellModes{};
+    bool haveModes = false;
+    // The terminal's restore bytes.
+    char bytes[256] = {};
+    std::size_t length = 0;
+    // The handlers of a stop, a continue and a resize only write a byte here;
+    // the key wait reads it and does the work outside the handler.
+    int wakeRead = -1;
+    int wakeWrite = -1;
+};
+HandlerState handlerState;
+
+// Every signal whose default ends the process; each is caught so that the
+// terminal is put back before the process dies of it.
+constexpr int fatalSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGABRT, SIGFPE,
+                                SIGSEGV, SIGBUS,  SIGPIPE, SIGALRM,   SIGTERM, SIGUSR1,
+                                SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS};
+// Signals passed on to the key wait.
+constexpr int passedSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::size_t fatalCount = sizeof fatalSignals / sizeof fatalSignals[0];
+constexpr std::size_t passedCount = sizeof passedSignals / sizeof passedSignals[0];
+
+void writeAll(int fd, const char* data, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, data, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        data += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+void restoreAndDie(int sig) {
+    const HandlerState& s = handlerState;
+    if (s.length > 0) writeAll(s.fd, s.bytes, s.length);
+    if (s.haveModes) ::tcsetattr(s.fd, TCSANOW, &s.shellModes);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    ::raise(sig);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+void passOn(int sig) {
+    int saved = errno;
+    char c = sig == SIGTSTP ? 's' : sig == SIGCONT ? 'c' : 'w';
+    if (handlerState.wakeWrite >= 0) {
+        ssize_t ignored = ::write(handlerState.wakeWrite, &c, 1);
+        (void)ignored;
+    }
+    errno = saved;
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigfillset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    ::sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace
+
+// The dispositions found at start, put back at stop.
+struct SignalRelay::SavedDispositions {
+    struct sigaction fatal[fatalCount];
+    struct sigaction passed[passedCount];
+};
+
+SignalRelay::SignalRelay() : saved_(std::make_unique<SavedDispositions>()) {}
+
+SignalRelay::~SignalRelay() { stop(); }
+
+std::optional<std::string> SignalRelay::start(int fd) {
+    if (started_) return std::nullopt;
+    HandlerState& s = handlerState;
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return std::string("cannot start: ") + std::strerror(errno);
+    s.fd = fd;
+    s.haveModes = ::tcgetattr(fd, &s.shellModes) == 0;
+    s.wakeRead = wake[0];
+    s.wakeWrite = wake[1];
+    s.length = 0;
+    for (std::size_t i = 0; i < fatalCount; ++i) ::sigaction(fatalSignals[i], nullptr, &saved_->fatal[i]);
+    for (std::size_t i = 0; i < passedCount; ++i) ::sigaction(passedSignals[i], nullptr, &saved_->passed[i]);
+    started_ = true;
+    return std::nullopt;
+}
+
+void SignalRelay::arm(const std::string& restore) {
+    if (!started_) return;
+    HandlerState& s = handlerState;
+    s.length = 0;
+    for (char c : restore) {
+        if (s.length + 1 >= sizeof s.bytes) break;
+        s.bytes[s.length++] = c;
+    }
+    for (int sig : fatalSignals) install(sig, restoreAndDie, 0);
+    for (int sig : passedSignals) install(sig, passOn, SA_RESTART);
+}
+
+void SignalRelay::stop() {
+    if (!started_) return;
+    started_ = false;
+    for (std::size_t i = 0; i < fatalCount; ++i) ::sigaction(fatalSignals[i], &saved_->fatal[i], nullptr);
+    for (std::size_t i = 0; i < passedCount; ++i) ::sigaction(passedSignals[i], &saved_->passed[i], nullptr);
+    HandlerState& s = handlerState;
+    s.length = 0;
+    s.haveModes = false;
+    ::close(s.wakeRead);
+    ::close(s.wakeWrite);
+    s.wakeRead = s.wakeWrite = -1;
+}
+
+int SignalRelay::wakeFd() const { return handlerState.wakeRead; }
+
+PendingSignals SignalRelay::pending() {
+    PendingSignals p;
+    char buf[64];
+    for (;;) {
+        ssize_t n = ::read(handlerState.wakeRead, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return p;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buf[i] == 's') p.stopped = true;
+            else if (buf[i] == 'c') p.continued = true;
+            else p.resized = true;
+        }
+    }
+}
+
+void SignalRelay::suspendProcess() {
+    struct sigaction dfl {}, mine {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGTSTP, &dfl, &mine);
+    ::raise(SIGTSTP);
+    // Here again after SIGCONT.
+    ::sigaction(SIGTSTP, &mine, nullptr);
+}
+
+}  // namespace sevranto
