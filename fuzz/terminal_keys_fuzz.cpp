@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/curses_terminal.h"
 
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (status == KEY_CODE_YES) value %= 0x400;
         auto key = decodeCursesKey(status, value);
         if (!key) continue;
-        if (key->kind == Key::Kind::Special && (key->name.empty() || key->letter() != '\0')) std::abort();
+        if (key->kind == Key::Kind::Special && (key->name().empty() || key->letter() != '\0')) std::abort();
+        if (parseKeyNotation(key->notation()) != std::vector<Key>{*key}) std::abort();
         if (key->kind == Key::Kind::Char && key->text().size() != 1) std::abort();
     }
     return 0;

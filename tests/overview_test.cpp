@@ -154,7 +154,7 @@ TEST_F(Overview, CommandKeysInEitherCaseLeaveForTheirScreens) {
         for (char key : {c.key, static_cast<char>(c.key - 'a' + 'A')}) {
             MemoryDisk d;
             Headless run(d);
-            run.terminal.add({Key::character('z'), Key::special("f1"), Key::character(static_cast<std::uint8_t>(key))});
+            run.terminal.add({Key::character('z'), Key::named(SpecialKey::F1), Key::character(static_cast<std::uint8_t>(key))});
             EXPECT_EQ(commandLine(run.state, run.io), c.next) << key;
             EXPECT_EQ(run.state.menuKey, std::string(1, key));
             EXPECT_EQ(run.state.stockCount(), 0) << key << ": the screen itself does the work";

@@ -58,7 +58,7 @@ private:
         else if (r < 65) k = Key::enter();
         else if (r < 85) k = Key::character(static_cast<std::uint8_t>(other[static_cast<std::size_t>(pick(static_cast<int>(other.size())))]));
         else if (r < 90) k = Key::backspace();
-        else if (r < 93) k = Key::special("up");
+        else if (r < 93) k = Key::named(SpecialKey::Up);
         else if (r < 96) k = Key::character(static_cast<std::uint8_t>(pick(256)));
         else if (r < 97 && pick(20) == 0) k = Key::ctrlC();
         else k = Key::character('l');

@@ -240,6 +240,26 @@ void CursesTerminal::waitForSize() {
     if (started_) redrawAll();
 }
 
+namespace {
+
+// The curses numbers of the keys that have a name of their own.
+struct CursesKey {
+    int code;
+    SpecialKey key;
+};
+const CursesKey cursesKeys[] = {
+    {KEY_UP, SpecialKey::Up},      {KEY_DOWN, SpecialKey::Down},  {KEY_LEFT, SpecialKey::Left},
+    {KEY_RIGHT, SpecialKey::Right}, {KEY_HOME, SpecialKey::Home},  {KEY_END, SpecialKey::End},
+    {KEY_IC, SpecialKey::Ins},     {KEY_DC, SpecialKey::Del},     {KEY_PPAGE, SpecialKey::PgUp},
+    {KEY_NPAGE, SpecialKey::PgDn}, {KEY_F(1), SpecialKey::F1},    {KEY_F(2), SpecialKey::F2},
+    {KEY_F(3), SpecialKey::F3},    {KEY_F(4), SpecialKey::F4},    {KEY_F(5), SpecialKey::F5},
+    {KEY_F(6), SpecialKey::F6},    {KEY_F(7), SpecialKey::F7},    {KEY_F(8), SpecialKey::F8},
+    {KEY_F(9), SpecialKey::F9},    {KEY_F(10), SpecialKey::F10},  {KEY_F(11), SpecialKey::F11},
+    {KEY_F(12), SpecialKey::F12},
+};
+
+}  // namespace
+
 std::optional<Key> decodeCursesKey(int status, unsigned value) {
     if (status == KEY_CODE_YES) {
         switch (value) {
@@ -248,8 +268,9 @@ std::optional<Key> decodeCursesKey(int status, unsigned value) {
             case KEY_RESIZE: return std::nullopt;
             default: break;
         }
-        const char* name = keyname(static_cast<int>(value));
-        return Key::special(name ? name : "key");
+        for (const CursesKey& k : cursesKeys)
+            if (static_cast<unsigned>(k.code) == value) return Key::named(k.key);
+        return Key::unnamed(SpecialKey::Terminal, value);
     }
     if (status != OK) return std::nullopt;
     switch (value) {
@@ -262,7 +283,7 @@ std::optional<Key> decodeCursesKey(int status, unsigned value) {
     }
     if (value < 32) return Key::character(static_cast<std::uint8_t>(value));
     int cp = unicodeToCp437(static_cast<char32_t>(value));
-    if (cp == 0) return Key::special("u" + std::to_string(value));
+    if (cp == 0) return Key::unnamed(SpecialKey::Unicode, value);
     return Key::character(static_cast<std::uint8_t>(cp));
 }
 
