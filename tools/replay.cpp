@@ -17,6 +17,7 @@
 
 #include "app/headless.h"
 #include "platform/directory_disk.h"
+#include "platform/write_all.h"
 
 using namespace sevranto;
 
@@ -74,26 +75,18 @@ std::string whyUnwritable(const std::string& path) {
     return {};
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+bool written(int fd, std::string_view bytes) { return writeAll(fd, bytes) == WriteEnd::Written; }
 
 // Writes the screen dump. A regular file (or a new one) is replaced in one
 // step: a temporary beside it, synced, renamed over it, the folder synced. A
 // device or a pipe takes the bytes as they are.
 bool writeScreen(const std::string& path, const std::string& body) {
-    if (path == "-") return writeAll(STDOUT_FILENO, body);
+    if (path == "-") return written(STDOUT_FILENO, body);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return false;
-        bool ok = writeAll(fd, body);
+        bool ok = written(fd, body);
         return ::close(fd) == 0 && ok;
     }
     auto slash = path.rfind('/');
@@ -101,7 +94,7 @@ bool writeScreen(const std::string& path, const std::string& body) {
     std::string temporary = path + ".tmp" + std::to_string(::getpid());
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, body) && ::fsync(fd) == 0;
+    bool ok = written(fd, body) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {

@@ -4,6 +4,7 @@
 #include "platform/terminal_look.h"
 #include "platform/terminal_renderer.h"
 #include "platform/terminfo.h"
+#include "platform/write_all.h"
 
 #include <cerrno>
 #include <chrono>
@@ -21,16 +22,6 @@
 namespace sevranto {
 
 namespace {
-
-void writeAll(int fd, const char* data, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, data, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        data += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
 
 using Steady = std::chrono::steady_clock;
 
@@ -133,7 +124,7 @@ void CursesTerminal::stop() {
 
 bool CursesTerminal::tooSmall() const { return LINES < Screen::rows || COLS < Screen::cols; }
 
-void CursesTerminal::emit(const std::string& bytes) { writeAll(fd_, bytes.data(), bytes.size()); }
+void CursesTerminal::emit(const std::string& bytes) { writeAll(fd_, bytes); }
 
 void CursesTerminal::paint(const Screen& screen, bool cursorVisible) { emit(renderer_->draw(screen, cursorVisible)); }
 

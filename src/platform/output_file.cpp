@@ -1,5 +1,7 @@
 #include "platform/output_file.h"
 
+#include "platform/write_all.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,14 +79,8 @@ bool OutputFile::open(const std::string& path, const OutputOptions& options) {
 
 bool OutputFile::write(const void* data, std::size_t size) {
     if (failed_ || fd_ < 0) return false;
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = sys_.write(fd_, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(OutputFault::Step::write, n < 0 ? errno : ENOSPC);
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    if (writeAll(sys_, fd_, std::string_view(static_cast<const char*>(data), size)) != WriteEnd::Written)
+        return fail(OutputFault::Step::write, errno);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/printer_sink.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -8,6 +7,7 @@
 #include <ctime>
 
 #include "model/failure.h"
+#include "platform/write_all.h"
 
 namespace sevranto {
 
@@ -47,28 +47,6 @@ private:
     bool wasPending_ = false;
 };
 
-// The reports are written, or the fault that stopped them.
-const char* writeAll(FileSystemCalls& sys, int fd, std::string_view left, std::chrono::milliseconds timeout) {
-    while (!left.empty()) {
-        ssize_t n = sys.write(fd, left.data(), left.size());
-        if (n > 0) {
-            left.remove_prefix(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLOUT, 0};
-            int ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready == 0) return "Device Timeout";
-            if (ready < 0) return "Device Fault";
-            continue;
-        }
-        return "Device Fault";
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void FilePrinter::flush() {
@@ -83,7 +61,11 @@ void FilePrinter::flush() {
     if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)))
         fault = "Device Fault";
     else
-        fault = writeAll(sys_, fd, bytes, timeout_);
+        switch (writeAll(sys_, fd, bytes, static_cast<int>(timeout_.count()))) {
+            case WriteEnd::Written: break;
+            case WriteEnd::TimedOut: fault = "Device Timeout"; break;
+            case WriteEnd::Failed: fault = "Device Fault"; break;
+        }
     if (sys_.close(fd) != 0 && !fault) fault = "Device Fault";
     if (fault) throw Failure(fault);
 }

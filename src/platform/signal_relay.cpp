@@ -1,5 +1,7 @@
 #include "platform/signal_relay.h"
 
+#include "platform/write_all.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -39,19 +41,9 @@ constexpr int passedSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t fatalCount = sizeof fatalSignals / sizeof fatalSignals[0];
 constexpr std::size_t passedCount = sizeof passedSignals / sizeof passedSignals[0];
 
-void writeAll(int fd, const char* data, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, data, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        data += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
-
 void restoreAndDie(int sig) {
     const HandlerState& s = handlerState;
-    if (s.length > 0) writeAll(s.fd, s.bytes, s.length);
+    if (s.length > 0) writeAll(s.fd, std::string_view(s.bytes, s.length));
     if (s.haveModes) ::tcsetattr(s.fd, TCSANOW, &s.shellModes);
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
