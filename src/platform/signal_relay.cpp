@@ -19,6 +19,10 @@ namespace {
 // removed.
 struct HandlerState {
     int fd = -1;  // the terminal drawn on
+    // The same terminal opened again without blocking, so that the restore
+    // gives up on a terminal that takes nothing without changing the
+    // description the shell shares; -1 where it cannot be opened again.
+    int restoreFd = -1;
     termios shellModes{};
     bool haveModes = false;
     // The terminal's restore bytes.
@@ -41,9 +45,27 @@ constexpr int passedSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t fatalCount = sizeof fatalSignals / sizeof fatalSignals[0];
 constexpr std::size_t passedCount = sizeof passedSignals / sizeof passedSignals[0];
 
+// How long the restore waits for a terminal that takes nothing (a window
+// nobody draws, a pty nobody reads) before it gives up.
+constexpr int restoreWaitMs = 100;
+
+void sendRestoreBytes(const HandlerState& s) {
+    int fd = s.restoreFd;
+    int blockingFlags = -1;
+    if (fd < 0) {
+        // Without a description of its own, the shared one does not block
+        // for the moment of the restore.
+        fd = s.fd;
+        int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && !(flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) blockingFlags = flags;
+    }
+    writeAll(fd, std::string_view(s.bytes, s.length), restoreWaitMs);
+    if (blockingFlags >= 0) ::fcntl(fd, F_SETFL, blockingFlags);
+}
+
 void restoreAndDie(int sig) {
     const HandlerState& s = handlerState;
-    if (s.length > 0) writeAll(s.fd, std::string_view(s.bytes, s.length));
+    if (s.length > 0) sendRestoreBytes(s);
     if (s.haveModes) ::tcsetattr(s.fd, TCSANOW, &s.shellModes);
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -91,10 +113,16 @@ std::optional<std::string> SignalRelay::start(int fd) {
     HandlerState& s = handlerState;
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return std::string("cannot start: ") + std::strerror(errno);
+    wakeRead_.reset(wake[0]);
+    wakeWrite_.reset(wake[1]);
+    char name[256];
+    if (::ttyname_r(fd, name, sizeof name) == 0)
+        restoreFd_.reset(::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     s.fd = fd;
+    s.restoreFd = restoreFd_.get();
     s.haveModes = ::tcgetattr(fd, &s.shellModes) == 0;
-    s.wakeRead = wake[0];
-    s.wakeWrite = wake[1];
+    s.wakeRead = wakeRead_.get();
+    s.wakeWrite = wakeWrite_.get();
     s.length = 0;
     for (std::size_t i = 0; i < fatalCount; ++i) ::sigaction(fatalSignals[i], nullptr, &saved_->fatal[i]);
     for (std::size_t i = 0; i < passedCount; ++i) ::sigaction(passedSignals[i], nullptr, &saved_->passed[i]);
@@ -122,9 +150,10 @@ void SignalRelay::stop() {
     HandlerState& s = handlerState;
     s.length = 0;
     s.haveModes = false;
-    ::close(s.wakeRead);
-    ::close(s.wakeWrite);
-    s.wakeRead = s.wakeWrite = -1;
+    s.wakeRead = s.wakeWrite = s.restoreFd = -1;
+    wakeRead_.reset();
+    wakeWrite_.reset();
+    restoreFd_.reset();
 }
 
 int SignalRelay::wakeFd() const { return handlerState.wakeRead; }

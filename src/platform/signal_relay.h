@@ -1,6 +1,6 @@
 // The signals of a terminal session: every terminating signal puts the
 // terminal back (its restore bytes and the shell's modes) before the process
-// dies of it; a stop, a continue and a resize are only noted in the handler
+// dies of it, giving up on a terminal that takes no more output; a stop, a continue and a resize are only noted in the handler
 // and handed to the session's key wait through a pipe. The dispositions
 // found before the session are put back when it ends.
 #pragma once
@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/unique_fd.h"
 
 namespace sevranto {
 
@@ -49,6 +51,8 @@ public:
 private:
     struct SavedDispositions;
     std::unique_ptr<SavedDispositions> saved_;
+    UniqueFd wakeRead_, wakeWrite_;
+    UniqueFd restoreFd_;  // the terminal opened again, not blocking
     bool started_ = false;
 };
 
