@@ -1,3 +1,4 @@
+// The words of a window too small.
 #include "console/size_message.h"
 
 #include "model/screen.h"

@@ -1,3 +1,4 @@
+// The handlers of a terminal session's signals and the state they reach.
 #include "platform/signal_relay.h"
 
 #include "platform/write_all.h"

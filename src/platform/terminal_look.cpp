@@ -1,3 +1,4 @@
+// A PC colour on a terminal: its tier, pair, curses colour and stand-in attributes.
 #include "platform/terminal_look.h"
 
 namespace sevranto {

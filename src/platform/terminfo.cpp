@@ -1,3 +1,4 @@
+// The terminfo entry read once: TERM checked, the capabilities and restore bytes taken.
 #include "platform/terminfo.h"
 
 #include <cstdlib>

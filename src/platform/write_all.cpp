@@ -1,3 +1,4 @@
+// Every byte of a buffer written to a descriptor.
 #include "platform/write_all.h"
 
 #include <poll.h>
