@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# What reaches the terminal for a key at a line prompt: the echoed character
-# alone, and for a Backspace the step back, a blank and the step back. Curses
-# reads the keys but never writes over the screen drawn by the program.
+# What reaches the terminal for a key at a line prompt: the absolute move that
+# starts every drawing and the echoed character, and for a Backspace the move
+# to the erased cell, a blank and the step back. Curses reads the keys but
+# never writes over the screen drawn by the program.
 #   bash terminal_bytes_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,12 +37,12 @@ bytes_of() {
 echoed="" erased=""
 for try in 1 2 3 4 5; do
     got=$(bytes_of -l 1)
-    [ "$got" = "1" ] && echoed=yes
+    [ "$got" = '033 [ 2 ; 6 1 H 1' ] && echoed=yes
     got_erase=$(bytes_of BSpace)
-    [ "$got_erase" = '\b \b' ] && erased=yes
+    [ "$got_erase" = '033 [ 2 ; 6 1 H \b' ] && erased=yes
     [ -n "$echoed" ] && [ -n "$erased" ] && break
 done
-[ -n "$echoed" ] || fail "a typed character sent more than itself: $got"
-[ -n "$erased" ] || fail "a Backspace sent more than a step back, a blank and a step back: $got_erase"
+[ -n "$echoed" ] || fail "a typed character sent more than a move and itself: $got"
+[ -n "$erased" ] || fail "a Backspace sent more than a move, a blank and a step back: $got_erase"
 
 finish "terminal bytes test passed"

@@ -55,8 +55,10 @@ struct Emulator {
         bool bold = false, reverse = false, underline = false;
         bool operator==(const Shown&) const = default;
     };
-    explicit Emulator(bool eatNewline) : eatNewline(eatNewline) {}
+    explicit Emulator(bool eatNewline, bool backColourErase = false)
+        : eatNewline(eatNewline), backColourErase(backColourErase) {}
     bool eatNewline;
+    bool backColourErase;
     Shown grid[Screen::rows][Screen::cols];
     Shown pen{U' '};
     int row = 7, col = 33;
@@ -134,6 +136,11 @@ struct Emulator {
             case 'D': col -= n; break;
             case 'G': col = n - 1; break;
             case 'd': row = n - 1; break;
+            case 'J':
+                if (args[0] != 2 && !(args[0] == 0 && row == 0 && col == 0)) fault = "a part of the screen erased";
+                for (auto& line : grid)
+                    for (auto& cell : line) cell = backColourErase ? Shown{U' ', pen.fg, pen.bg} : Shown{U' '};
+                break;
             case 'm':
                 for (int a : args) {
                     if (a == 0) pen = Shown{U' '};
@@ -225,9 +232,9 @@ TEST(TerminalRenderer, SendsOnlyWhatChangedTheShortestWay) {
              for (int c = 1; c <= 5; ++c) setCell(s, 3, c, static_cast<char>('A' + c - 1), palette::yellow);
              s.move(1, 1);
          },
-         false, "\x1b[2B\x1b[93mABCDE\x1bM\x1bM\r"},
+         false, "\x1b[3;1H\x1b[93mABCDE\x1bM\x1bM\r"},
         {"a background alone changes only the background", 16,
-         [](Screen& s) { setCell(s, 1, 1, 'Z', Colour{7, 4}); }, false, "\x1b[41mZ\b"},
+         [](Screen& s) { setCell(s, 1, 1, 'Z', Colour{7, 4}); }, false, "\x1b[1;1H\x1b[41mZ\b"},
         {"a cursor-only move, shown at a prompt", 16, [](Screen& s) { s.move(10, 20); }, true,
          "\x1b[10;20H\x1b[?25h"},
         {"an unchanged cell between two is written again, shorter than a move", 16,
@@ -235,15 +242,15 @@ TEST(TerminalRenderer, SendsOnlyWhatChangedTheShortestWay) {
              setCell(s, 1, 1, 'a', palette::normal);
              setCell(s, 1, 3, 'b', palette::normal);
          },
-         false, "a b\r"},
+         false, "\x1b[1;1Ha b\r"},
         {"a character echoed at the cursor", 16, [](Screen& s) { setCell(s, 1, 1, 'q', palette::normal, 1, 2); },
-         false, "q"},
+         false, "\x1b[1;1Hq"},
         {"8 colours: a bright colour is bold, and bold off takes a reset and the colours", 8,
          [](Screen& s) {
              setCell(s, 1, 1, 'Y', palette::yellow);
              setCell(s, 1, 2, 'c', palette::cyan);
          },
-         false, "\x1b[1m\x1b[33mY\x1b[m\x1b[36m\x1b[40mc\r"},
+         false, "\x1b[1;1H\x1b[1m\x1b[33mY\x1b[m\x1b[36m\x1b[40mc\r"},
         {"monochrome: bold, underline, reverse, each off by a reset", 0,
          [](Screen& s) {
              setCell(s, 1, 1, 'Y', palette::yellow);
@@ -251,13 +258,13 @@ TEST(TerminalRenderer, SendsOnlyWhatChangedTheShortestWay) {
              setCell(s, 1, 3, 'R', palette::inverse);
              setCell(s, 1, 4, ' ', palette::cyan);
          },
-         false, "\x1b[1mY\x1b[m\x1b[4mc\x1b[m\x1b[7mR\x1b[m \r"},
+         false, "\x1b[1;1H\x1b[1mY\x1b[m\x1b[4mc\x1b[m\x1b[7mR\x1b[m \r"},
         {"monochrome that cannot move with attributes on: a reset before each move", -1,
          [](Screen& s) {
              setCell(s, 1, 1, 'Y', palette::yellow);
              setCell(s, 1, 5, 'Z', palette::yellow);
          },
-         false, "\x1b[1mY\x1b[m   \x1b[1mZ\x1b[m\r"},
+         false, "\x1b[1;1H\x1b[1mY\x1b[m   \x1b[1mZ\x1b[m\r"},
     };
     for (const Case& c : cases) {
         TerminalCapabilities caps = ansi(c.colours < 0 ? 0 : c.colours);
@@ -269,7 +276,9 @@ TEST(TerminalRenderer, SendsOnlyWhatChangedTheShortestWay) {
         Screen after = before;
         c.change(after);
         EXPECT_EQ(renderer.draw(after, c.cursorVisible), c.expect) << c.what;
-        EXPECT_EQ(renderer.draw(after, c.cursorVisible), "") << c.what << ": drawn again";
+        // Drawn again: nothing but the absolute move to the cursor.
+        std::string again = "\x1b[" + std::to_string(after.row()) + ";" + std::to_string(after.col()) + "H";
+        EXPECT_EQ(renderer.draw(after, c.cursorVisible), again) << c.what << ": drawn again";
     }
 }
 
@@ -326,6 +335,33 @@ TEST(TerminalRenderer, AnySequenceOfScreensLeavesTheTerminalShowingTheModel) {
             term.feed(renderer.draw(screen, true));
             expectShows(term, screen, true, caps, what + ", after forget");
         }
+}
+
+TEST(TerminalRenderer, BytesFromOutsideNeitherSurviveAClearNorMisplaceWhatComesNext) {
+    for (bool bce : {true, false}) {
+        TerminalCapabilities caps = ansi(16);
+        caps.backColourErase = bce;
+        caps.clearScreen = "\x1b[H\x1b[2J";
+        TerminalRenderer renderer(caps);
+        Emulator term(true, bce);
+        Screen screen = sampleScreen();
+        term.feed(renderer.draw(screen, false));
+        std::string what = bce ? "a terminal that clears to the background" : "a terminal that clears to its default";
+        // A line from a background job, and a cursor left elsewhere.
+        term.feed("\x1b[12;1Hmessage from outside\x1b[20;5H");
+        setCell(screen, 2, 1, 'X', palette::yellow, 1, 1);
+        term.feed(renderer.draw(screen, false));
+        ASSERT_EQ(term.fault, "") << what;
+        EXPECT_EQ(term.grid[1][0].ch, U'X') << what << ": a change placed by an absolute move";
+        EXPECT_EQ(term.grid[11][0].ch, U'm') << what << ": what was not redrawn stays until a clear";
+        screen.setColour(7, 0);
+        screen.clear();
+        screen.put("Inner menu");
+        std::string bytes = renderer.draw(screen, false);
+        EXPECT_NE(bytes.find(caps.clearScreen), std::string::npos) << what;
+        term.feed(bytes);
+        expectShows(term, screen, false, caps, what + ", after the clear");
+    }
 }
 
 TEST(TerminalRenderer, ReleaseLeavesNoAttributeTheNormalColoursAndTheCursorHidden) {

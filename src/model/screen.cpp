@@ -8,6 +8,7 @@ void Screen::clear() {
     cells_.fill(Cell{' ', colour_});
     row_ = 1;
     col_ = 1;
+    ++clears_;
 }
 
 void Screen::setColour(int fg, int bg) {

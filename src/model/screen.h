@@ -52,6 +52,9 @@ public:
     int row() const { return row_; }
     int col() const { return col_; }
     Colour colour() const { return colour_; }
+    // How many times the screen was cleared: a terminal showing it is
+    // cleared as often, whatever stands on it.
+    unsigned clears() const { return clears_; }
 
     void clear();
     void setColour(int fg, int bg);
@@ -84,6 +87,7 @@ private:
     int row_ = 1;
     int col_ = 1;
     Colour colour_;
+    unsigned clears_ = 0;
 };
 
 }  // namespace sevranto

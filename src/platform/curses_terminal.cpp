@@ -1,6 +1,7 @@
 #include "platform/curses_terminal.h"
 
 #include "model/cp437.h"
+#include "platform/job_control.h"
 #include "platform/terminal_look.h"
 #include "platform/terminal_renderer.h"
 #include "platform/terminfo.h"
@@ -24,6 +25,28 @@ namespace sevranto {
 namespace {
 
 using Steady = std::chrono::steady_clock;
+
+constexpr std::uint8_t controlL = 12;
+constexpr std::uint8_t controlZ = 26;
+// Keys kept from a pause; more wait in the terminal until they are read.
+constexpr std::size_t aheadLimit = 4096;
+
+// The monochrome look asked for by the user (https://no-color.org).
+bool noColourAsked() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && *value != '\0';
+}
+
+// Terminals of the xterm family take the request to set the window's size
+// in characters; tmux and screen ignore it and are never sent it.
+bool takesSizeRequest(const char* term) {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    if (set("TMUX") || set("STY")) return false;
+    return term != nullptr && std::strncmp(term, "xterm", 5) == 0;
+}
 
 int msLeft(Steady::time_point deadline) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
@@ -86,7 +109,7 @@ std::optional<std::string> CursesTerminal::start() {
     keypad(stdscr, TRUE);
     set_escdelay(25);
     int colours = 0, pairs = 0;
-    if (has_colors()) {
+    if (has_colors() && !noColourAsked()) {
         start_color();
         assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         colours = COLORS;
@@ -108,7 +131,22 @@ std::optional<std::string> CursesTerminal::start() {
     erase();
     refresh();
     signals_.arm(caps.restore);
+    if (tooSmall() && takesSizeRequest(term)) askForSize();
     return std::nullopt;
+}
+
+void CursesTerminal::askForSize() {
+    int rows = LINES < Screen::rows ? Screen::rows : LINES;
+    int cols = COLS < Screen::cols ? Screen::cols : COLS;
+    emit("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t");
+    const auto deadline = Steady::now() + std::chrono::milliseconds(300);
+    for (int wait = msLeft(deadline); wait > 0 && tooSmall(); wait = msLeft(deadline)) {
+        waitForInput(wait, false);
+        PendingSignals pending = signals_.pending();
+        struct winsize ws {};
+        if (pending.resized && ::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+            resize_term(ws.ws_row, ws.ws_col);
+    }
 }
 
 void CursesTerminal::stop() {
@@ -130,6 +168,11 @@ void CursesTerminal::paint(const Screen& screen, bool cursorVisible) { emit(rend
 
 void CursesTerminal::release() {
     if (renderer_) emit(renderer_->release());
+}
+
+void CursesTerminal::repaint() {
+    if (tooSmall()) drawSizeMessage(askingQuit_);
+    else redrawAll();
 }
 
 void CursesTerminal::redrawAll() {
@@ -157,17 +200,27 @@ void CursesTerminal::show(const Screen& screen, bool cursorVisible) {
     paint(screen, cursorVisible);
 }
 
-void CursesTerminal::suspend() {
+void CursesTerminal::suspend(bool wholeGroup) {
     release();
     endwin();
-    signals_.suspendProcess();
+    signals_.suspendProcess(wholeGroup);
+}
+
+void CursesTerminal::stopAtKey() {
+    if (processGroupOrphaned()) {
+        ::beep();
+        return;
+    }
+    suspend(true);
+    signals_.pending();  // the continue that woke the process is handled by this redraw
+    resume();
 }
 
 void CursesTerminal::serviceSignals() {
     PendingSignals pending = signals_.pending();
     if (!pending.any()) return;
     if (pending.stopped) {
-        suspend();
+        suspend(false);
         signals_.pending();  // the continue that woke the process is handled by this redraw
     } else if (pending.continued) {
         // Stopped from outside and continued: the terminal may have been
@@ -175,6 +228,10 @@ void CursesTerminal::serviceSignals() {
         release();
         endwin();
     }
+    resume();
+}
+
+void CursesTerminal::resume() {
     struct winsize ws {};
     if (::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
         (ws.ws_row != LINES || ws.ws_col != COLS))
@@ -213,21 +270,22 @@ void CursesTerminal::drawSizeMessage(bool asking) {
 }
 
 void CursesTerminal::waitForSize() {
-    bool asking = false;
+    askingQuit_ = false;
     while (started_ && tooSmall()) {
-        drawSizeMessage(asking);
+        drawSizeMessage(askingQuit_);
         waitForInput(-1);
         serviceSignals();
         while (auto key = takeKey()) {
-            if (asking) {
+            if (askingQuit_) {
                 if (key->is('y')) leave();
-                asking = false;
+                askingQuit_ = false;
             } else if (key->is('q') || key->kind == Key::Kind::Break) {
                 if (!workInMemory_ || !workInMemory_()) leave();
-                asking = true;
+                askingQuit_ = true;
             }
         }
     }
+    askingQuit_ = false;
     if (started_) redrawAll();
 }
 
@@ -279,15 +337,22 @@ std::optional<Key> decodeCursesKey(int status, unsigned value) {
 }
 
 std::optional<Key> CursesTerminal::takeKey() {
+    if (!ahead_.empty()) {
+        Key key = ahead_.front();
+        ahead_.pop_front();
+        return key;
+    }
     timeout(0);
     for (;;) {
         wint_t ch = 0;
         int status = get_wch(&ch);
         if (status == ERR) return std::nullopt;
-        if (auto key = decodeCursesKey(status, static_cast<unsigned>(ch))) {
-            emptyReads_ = 0;
-            return key;
-        }
+        auto key = decodeCursesKey(status, static_cast<unsigned>(ch));
+        if (!key) continue;
+        emptyReads_ = 0;
+        if (key->kind == Key::Kind::Char && key->ch == controlZ) stopAtKey();
+        else if (key->kind == Key::Kind::Char && key->ch == controlL) repaint();
+        else return key;
     }
 }
 
@@ -337,7 +402,18 @@ void CursesTerminal::pause(const Screen& screen, int ms) {
         settle();
         int wait = msLeft(deadline);
         if (wait == 0) return;
-        waitForInput(wait, false);
+        // Keys are read meanwhile, so that a stop or a repaint is done at
+        // once; the others wait for the next key wait.
+        bool room = ahead_.size() < aheadLimit;
+        waitForInput(wait, room);
+        if (!room) continue;
+        std::deque<Key> kept;
+        kept.swap(ahead_);
+        while (auto key = takeKey()) {
+            kept.push_back(std::move(*key));
+            if (kept.size() >= aheadLimit) break;
+        }
+        ahead_.swap(kept);
     }
 }
 

@@ -3,6 +3,7 @@
 // stop and continue, and the wait while the window is too small.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,11 +74,24 @@ private:
     // Puts the terminal in the state curses left it in, before curses writes.
     void release();
     void redrawAll();
+    // Draws again what the terminal should show: the model, or the message
+    // of a window too small.
+    void repaint();
     // Handles what the signal handlers passed on: a stop, a continue, a resize.
     void serviceSignals();
-    void suspend();
-    // Takes one key curses already has or can read at once.
+    // After a stop: the window's size taken again, and everything drawn anew.
+    void resume();
+    void suspend(bool wholeGroup);
+    // Control-Z: the program stops as its job, unless no shell could ever
+    // continue it; then the key only beeps.
+    void stopAtKey();
+    // Takes one key curses already has or can read at once. Control-Z and
+    // Control-L are done here, at whatever wait they come, and never
+    // reach the program.
     std::optional<Key> takeKey();
+    // At start-up in a window too small, asks a terminal that takes the
+    // request to grow to the screen's size, and waits a moment for it.
+    void askForSize();
     // Blocks until input, a signal or the deadline (-1: none). Throws
     // SessionEnded when the terminal is gone.
     void waitForInput(int timeoutMs, bool keys = true);
@@ -91,6 +105,9 @@ private:
     bool cursorVisible_ = false;
     Screen last_;  // the model last asked for, painted again after a resize or a stop
     int emptyReads_ = 0;
+    // Keys typed during a pause, for the next key wait.
+    std::deque<Key> ahead_;
+    bool askingQuit_ = false;  // the size message asks whether to quit
     SizeWords sizeWords_;
     std::function<bool()> workInMemory_;
 };

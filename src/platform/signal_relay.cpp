@@ -174,12 +174,12 @@ PendingSignals SignalRelay::pending() {
     }
 }
 
-void SignalRelay::suspendProcess() {
+void SignalRelay::suspendProcess(bool wholeGroup) {
     struct sigaction dfl {}, mine {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     ::sigaction(SIGTSTP, &dfl, &mine);
-    ::raise(SIGTSTP);
+    if (!wholeGroup || ::kill(0, SIGTSTP) != 0) ::raise(SIGTSTP);
     // Here again after SIGCONT.
     ::sigaction(SIGTSTP, &mine, nullptr);
 }

@@ -44,9 +44,10 @@ public:
     PendingSignals pending();
     // The descriptor that becomes readable when something is pending.
     int wakeFd() const;
-    // Stops the process as a SIGTSTP by default would; returns once it is
-    // continued.
-    void suspendProcess();
+    // Stops the process as a SIGTSTP by default would, with the rest of its
+    // process group when `wholeGroup` (a stop asked for at the keyboard, as
+    // the terminal's own suspend key would); returns once it is continued.
+    void suspendProcess(bool wholeGroup = false);
 
 private:
     struct SavedDispositions;

@@ -196,6 +196,10 @@ void TerminalRenderer::put(std::string& out, const Cell& cell) {
 
 std::string TerminalRenderer::draw(const Screen& screen, bool cursorVisible) {
     std::string out;
+    // Bytes from outside (a background job, `write`) may have moved the
+    // cursor since the last drawing: the first move is an absolute one.
+    row_ = col_ = -1;
+    if (shownValid_ && screen.clears() != shown_.clears() && !caps_.clearScreen.empty()) clearTerminal(out);
     bool all = !shownValid_;
     if (!cursorVisible && cursor_ != Cursor::Hidden) {
         out += caps_.hideCursor;
@@ -220,6 +224,18 @@ std::string TerminalRenderer::draw(const Screen& screen, bool cursorVisible) {
     shown_ = screen;
     shownValid_ = true;
     return out;
+}
+
+void TerminalRenderer::clearTerminal(std::string& out) {
+    // A terminal that clears to the current background is left blank in the
+    // normal look; on any other, the cells' colours are painted anew.
+    Look normal = lookOf(Cell{});
+    out += lookChange(look_, normal);
+    look_ = normal;
+    out += caps_.clearScreen;
+    row_ = col_ = 0;
+    if (caps_.backColourErase) shown_ = Screen();
+    else shownValid_ = false;
 }
 
 std::string TerminalRenderer::release() {

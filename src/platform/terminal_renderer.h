@@ -19,8 +19,10 @@ public:
     explicit TerminalRenderer(const TerminalCapabilities& caps);
 
     // The bytes that make the terminal show `screen`, with the cursor at the
-    // screen's cursor, visible or not. After forget() (and at first) every
-    // cell is written, over whatever the terminal shows.
+    // screen's cursor, visible or not. They start with an absolute move, and
+    // a screen cleared since the last drawing clears the terminal. After
+    // forget() (and at first) every cell is written, over whatever the
+    // terminal shows.
     std::string draw(const Screen& screen, bool cursorVisible);
 
     // The bytes that leave the terminal as curses last left it before it
@@ -50,6 +52,8 @@ private:
     // current look and take fewer than `limit` bytes.
     bool rewrite(const Screen& screen, int row, int from, int to, std::size_t limit, std::string& text) const;
     void put(std::string& out, const Cell& cell);
+    // Appends a real clear of the terminal, after which it shows blanks.
+    void clearTerminal(std::string& out);
 
     TerminalCapabilities caps_;
     ColourTier tier_;

@@ -81,6 +81,7 @@ TerminalCapabilities readCapabilities(int colours, int pairs, int fd) {
     caps.autoMargin = tigetflag(const_cast<char*>("am")) > 0;
     caps.eatNewline = tigetflag(const_cast<char*>("xenl")) > 0;
     caps.moveInAttributes = tigetflag(const_cast<char*>("msgr")) > 0;
+    caps.backColourErase = tigetflag(const_cast<char*>("bce")) > 0;
     if (char* cup = terminfoString("cup"))
         caps.cup = [cup](int row, int col) { return withoutPadding(tiparm(cup, row, col)); };
     caps.cuf = oneParameter("cuf");
@@ -112,6 +113,7 @@ TerminalCapabilities readCapabilities(int colours, int pairs, int fd) {
     caps.underline = capString("smul");
     caps.hideCursor = capString("civis");
     caps.showCursor = capString("cnorm");
+    caps.clearScreen = capString("clear");
     for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) caps.restore += capString(name);
     return caps;
 }

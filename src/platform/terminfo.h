@@ -19,6 +19,7 @@ struct TerminalCapabilities {
     bool autoMargin = false;  // am: writing the last column moves on
     bool eatNewline = false;  // xenl: ... but not before the next character
     bool moveInAttributes = false;  // msgr: the cursor may move with attributes on
+    bool backColourErase = false;   // bce: a clear paints the current background
     std::function<std::string(int row, int col)> cup;
     std::function<std::string(int n)> cuf, cub, cuu, cud, hpa, vpa;
     std::function<std::string(int colour)> setaf, setab;
@@ -28,6 +29,7 @@ struct TerminalCapabilities {
     std::string cr, cuf1, cub1, cuu1, cud1;
     std::string sgr0, bold, reverse, underline;
     std::string hideCursor, showCursor;
+    std::string clearScreen;  // clear: blanks the screen and homes the cursor
     // The bytes that reset the colours, show the cursor, take the keypad out
     // of application mode and leave the alternate screen: what a terminating
     // signal sends before the process dies.
