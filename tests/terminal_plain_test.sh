@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Terminals with less: on one without colours (xterm-mono) every colour mark
-# of the Port list stays visible as an attribute; on one without an alternate
+# Terminals with less: on one without colours (xterm-mono), and with NO_COLOR
+# set, every colour mark of the Port list stays visible as an attribute; on one without an alternate
 # screen (vt100) Quit leaves a cleared screen behind, not the title.
 #   bash terminal_plain_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
@@ -11,28 +11,36 @@ here=$(cd "$(dirname "$0")" && pwd)
 start_server
 
 # --- no colours: the Port list in attributes ------------------------------------
-mkdir -p "$work/start" "$work/mono"
+# mono_port NAME ENVIRONMENT: sevranto started with the environment (a
+# terminal without colours, or NO_COLOR) shows every mark as its attribute.
+mkdir -p "$work/start"
 cp "$source_dir"/examples/SEVRANTO.* "$work/start/"
-cp "$work/start"/* "$work/mono/"
-if start_shell mono "$work/mono"; then
-    tm send-keys -t mono -l -- "TERM=xterm-mono \"$program\"; echo \"sevranto-ended:\$?\""
-    tm send-keys -t mono Enter
-    if $screen_tool settle "$socket" mono "$work/mono-title" --until "Sevranto" >/dev/null; then
-        # Return at the month, Load SEVRANTO, Port list.
-        tm send-keys -t mono Enter
-        $screen_tool settle "$socket" mono "$work/mono-menu" --until "Load Save InnerMenu" >/dev/null
-        tm send-keys -t mono -l lsp
-        if $screen_tool settle "$socket" mono "$work/mono-port" --until "Brk=" >/dev/null; then
-            mkdir -p "$work/replay"
-            cp "$work/start"/* "$work/replay/"
-            printf '\rlsp' >"$work/port.keys"
-            "$replay" --dir "$work/replay" --clock "07-04-2031 09:30:00" --printer /dev/null \
-                --screen "$work/port.dump" "$work/port.keys"
-            $screen_tool mono "$work/mono-port" "$work/port.dump" ||
-                fail "mono: the Port list does not show every colour as its attribute"
-            # The screen holds marks of every kind: backgrounds, bright and
-            # coloured foregrounds.
-            python3 - "$work/port.dump" <<'PY' || fail "mono: the Port list lacks a kind of mark"
+mono_port() {
+    local mono=$1 environment=$2
+    mkdir -p "$work/$mono"
+    cp "$work/start"/* "$work/$mono/"
+    start_shell "$mono" "$work/$mono" || return
+    tm send-keys -t "$mono" -l -- "$environment \"$program\"; echo \"sevranto-ended:\$?\""
+    tm send-keys -t "$mono" Enter
+    if ! $screen_tool settle "$socket" "$mono" "$work/$mono-title" --until "Sevranto" >/dev/null; then
+        fail "$mono: the title screen did not come up"
+        return
+    fi
+    # Return at the month, Load SEVRANTO, Port list.
+    tm send-keys -t "$mono" Enter
+    $screen_tool settle "$socket" "$mono" "$work/$mono-menu" --until "Load Save InnerMenu" >/dev/null
+    tm send-keys -t "$mono" -l lsp
+    if $screen_tool settle "$socket" "$mono" "$work/$mono-port" --until "Brk=" >/dev/null; then
+        mkdir -p "$work/$mono-replay"
+        cp "$work/start"/* "$work/$mono-replay/"
+        printf '\rlsp' >"$work/port.keys"
+        "$replay" --dir "$work/$mono-replay" --clock "07-04-2031 09:30:00" --printer /dev/null \
+            --screen "$work/port.dump" "$work/port.keys"
+        $screen_tool mono "$work/$mono-port" "$work/port.dump" ||
+            fail "$mono: the Port list does not show every colour as its attribute"
+        # The screen holds marks of every kind: backgrounds, bright and
+        # coloured foregrounds.
+        python3 - "$work/port.dump" <<'PY' || fail "$mono: the Port list lacks a kind of mark"
 import sys
 rows = open(sys.argv[1], encoding="utf-8").read().split("\n")[26:51]
 cells = [(int(r[i], 16), int(r[i + 1])) for r in rows for i in range(0, len(r), 2)]
@@ -42,20 +50,21 @@ missing = [k for k, seen in kinds.items() if not seen]
 if missing:
     sys.exit("no %s" % ", ".join(missing))
 PY
-        else
-            fail "mono: the Port list did not come up"
-        fi
-        # Port list, inner menu, Return at the month, Quit, yes.
-        for key in q q Enter q y; do
-            tm send-keys -t mono "$key"
-            sleep 0.3
-        done
-        $screen_tool settle "$socket" mono "$work/mono-ended" --until "sevranto-ended:0" >/dev/null ||
-            fail "mono: sevranto did not end through Quit"
     else
-        fail "mono: the title screen did not come up"
+        fail "$mono: the Port list did not come up"
     fi
-fi
+    # Port list, inner menu, Return at the month, Quit, yes.
+    local key
+    for key in q q Enter q y; do
+        tm send-keys -t "$mono" "$key"
+        sleep 0.3
+    done
+    $screen_tool settle "$socket" "$mono" "$work/$mono-ended" --until "sevranto-ended:0" >/dev/null ||
+        fail "$mono: sevranto did not end through Quit"
+}
+mono_port mono "TERM=xterm-mono"
+# NO_COLOR on a terminal with colours draws as on one without.
+mono_port no-color "NO_COLOR=1"
 
 # --- no alternate screen: Quit clears it ----------------------------------------
 mkdir -p "$work/vt100"
