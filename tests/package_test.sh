@@ -45,6 +45,20 @@ version=$("$work/root/usr/bin/sevranto" --version)
 [[ "$version" == "sevranto "[0-9]* ]] || fail "sevranto --version: $version"
 gzip -dc "$work/root/usr/share/doc/sevranto/changelog.gz" | head -1 | grep -q "^sevranto (${version#sevranto }) " ||
   fail "the changelog's first entry is not version ${version#sevranto }"
+# The help names the sample folder of this installation, and its lines start
+# a portfolio folder from it; run again, they keep what the folder holds.
+samples="$work/root/usr/share/sevranto/examples"
+program_help=$("$work/root/usr/bin/sevranto" --help)
+[[ "$program_help" == *"The sample portfolio is installed in $samples"$'\n'* ]] ||
+  fail "sevranto --help does not name $samples: $program_help"
+start_lines=$(printf '%s\n' "$program_help" | sed -n 's/^  \(mkdir -p .*\|cp -n .*\)$/\1/p')
+[ "$(printf '%s\n' "$start_lines" | wc -l)" -eq 2 ] || fail "sevranto --help: the start lines: $start_lines"
+mkdir "$work/home"
+HOME="$work/home" bash -eu -c "$start_lines" || fail "the start lines of the help fail"
+cmp -s "$samples/SEVRANTO.POR" "$work/home/stocks/SEVRANTO.POR" || fail "the start lines copy no sample"
+echo mine >"$work/home/stocks/SEVRANTO.POR"
+HOME="$work/home" bash -eu -c "$start_lines" || fail "the start lines fail when run again"
+[ "$(cat "$work/home/stocks/SEVRANTO.POR")" = mine ] || fail "the start lines run again replace the portfolio"
 help=$("$work/root/usr/bin/sevranto-csv" --help)
 for word in quotes export add; do
   [[ "$help" == *"$word"* ]] || fail "sevranto-csv --help lacks $word"
