@@ -59,6 +59,21 @@ cmp -s "$samples/SEVRANTO.POR" "$work/home/stocks/SEVRANTO.POR" || fail "the sta
 echo mine >"$work/home/stocks/SEVRANTO.POR"
 HOME="$work/home" bash -eu -c "$start_lines" || fail "the start lines fail when run again"
 [ "$(cat "$work/home/stocks/SEVRANTO.POR")" = mine ] || fail "the start lines run again replace the portfolio"
+# The README gives the same lines, for the package's /usr.
+readme=$(cat "$(dirname "$0")/../README.md")
+[[ "$readme" == *$'```\n'"${start_lines//$samples//usr/share/sevranto/examples}"$'\n'"cd ~/stocks && sevranto"$'\n```'* ]] ||
+  fail "the README does not give the start lines of the help"
+
+# The README's install in the home folder: all four programs in PREFIX/bin,
+# and the help names the sample folder under PREFIX.
+[[ "$readme" == *$'\nmake install PREFIX=$HOME/.local\n'* ]] || fail "the README lacks its make install line"
+timeout 120 cmake --install "$build" --prefix "$work/local" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log" >&2; fail "cmake --install"; }
+for p in sevranto sevranto-replay sevranto-csv sevranto-print; do
+  [ -x "$work/local/bin/$p" ] || fail "make install puts no $p in PREFIX/bin"
+done
+[[ "$("$work/local/bin/sevranto" --help)" == *"installed in $work/local/share/sevranto/examples"$'\n'* ]] ||
+  fail "the installed sevranto --help does not name PREFIX/share/sevranto/examples"
 help=$("$work/root/usr/bin/sevranto-csv" --help)
 for word in quotes export add; do
   [[ "$help" == *"$word"* ]] || fail "sevranto-csv --help lacks $word"
