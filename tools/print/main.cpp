@@ -31,14 +31,14 @@ int usageError(const std::string& message) {
 void help() {
     std::cout << usageLine
               << "Turns the printer file FILE (PRINTER.PRN by default) into a PDF of fanfold\n"
-                 "paper: 66 lines a page, 80 columns, code page 437, green bars and tractor holes,\n"
-                 "scaled to leave a quarter inch free on every side for an office printer.\n"
+                 "paper: 66 lines a page, 80 columns, code page 437, green bars and tractor\n"
+                 "holes, scaled to leave a quarter inch free on every side for office printers.\n"
                  "\n"
                  "  -o OUT.pdf            write OUT.pdf (default: FILE with .pdf; - for standard output)\n"
                  "  --paper letter|a4     US letter (the default) or A4\n"
                  "  --plain               plain white pages\n"
-                 "  --full-bleed          the fanfold sheet at its own size, edge to edge on letter\n"
-                 "                        paper, for printing on real fanfold\n"
+                 "  --full-bleed          the fanfold sheet at its own size, edge to edge on\n"
+                 "                        letter paper, for printing on real fanfold\n"
                  "  -h, --help            show this help\n"
                  "  -V, --version         show the version\n"
                  "\n"
