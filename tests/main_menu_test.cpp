@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/headless.h"
 #include "console/program_clock.h"
 #include "platform/disk.h"
@@ -285,6 +288,57 @@ TEST(MainMenuRedraw, TheLineIsRedrawnBeforeTheProgramWaits) {
         con.at(2, 1).text(std::string(80, '?'));
         EXPECT_THROW(mainMenu(state, io), OutOfKeys) << keys;
         EXPECT_EQ(terminal.rowAtWait.substr(0, 79), menuWords + "03-07-1985 09:30:00") << keys;
+    }
+}
+
+// Each operation from the loaded sample, then back to the main menu and Q:
+// the note under the question says whether the portfolio in memory differs
+// from the set last loaded or saved.
+TEST(QuitWithChangesNotSaved, TheNoteFollowsEveryOperation) {
+    const std::string note = "The portfolio in memory has changes that are not saved.";
+    const std::string returns14 = "<ret><ret><ret><ret><ret><ret><ret><ret><ret><ret><ret><ret><ret><ret>";
+    struct Case {
+        const char* what;
+        std::string keys;  // after L S, up to the main menu again
+        bool note;
+    };
+    const Case cases[] = {
+        {"a load alone", "q", false},
+        {"the daily import", "nTODAY<ret>q", true},
+        {"a daily import refused", "nNOSUCH<ret>q", false},
+        {"the weekly roll", "wq", true},
+        {"a market day", "mn0308<ret>1<ret>2<ret>3<ret>4<ret>5<ret>6<ret>7<ret>q", true},
+        {"the market table viewed", "mvq", false},
+        {"a changed stock field", "cs<ret>x<ret>" + returns14.substr(0, 13 * 5) + "qq", true},
+        {"a stock change that keeps every field", "cs" + returns14 + "<ret>qq", false},
+        {"an added stock", "aNEW<ret>" + returns14 + "qq", true},
+        {"the extra stocks", "xy<ret>1<ret>q", true},
+        {"the market ROE and P/E", "ic20<ret>15<ret>qq", true},
+        {"the printout", "lq", false},
+        {"a pick in Select", "ssdq", false},
+        {"a roll, then a save", "wqsy", false},
+        {"a roll, then a load", "wqlsq", false},
+        {"a new date for the program", "qc3<ret>8<ret><ret>", false},
+        {"a save dialog given up", "qsn<ret>", false},
+    };
+    const std::string examples = std::string(SEVRANTO_SOURCE_DIR) + "/examples/";
+    const std::string doubleLine = std::string(79, static_cast<char>(205)) + " ";
+    for (const Case& c : cases) {
+        MemoryDisk disk;
+        for (const char* name : {"SEVRANTO.NUM", "SEVRANTO.POR", "SEVRANTO.MKT", "SEVRANTO.ADD", "TODAY.NEW"}) {
+            std::ifstream in(examples + name, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            disk.files[name] = bytes.str();
+        }
+        Headless h(disk, makeLocalTime(1985, 3, 7, 9, 30, 0));
+        ASSERT_FALSE(h.run("ls" + c.keys + "q")) << c.what;
+        EXPECT_EQ(h.screen().rowText(2).substr(44, 13), "Are you sure?") << c.what;
+        if (c.note) EXPECT_EQ(h.screen().rowText(3).substr(24, 55), note) << c.what;
+        else EXPECT_EQ(h.screen().rowText(3), doubleLine) << c.what;
+        EXPECT_FALSE(h.run("qn")) << c.what;
+        EXPECT_EQ(h.screen().rowText(3), doubleLine) << c.what << ": the line under the question comes back";
+        EXPECT_TRUE(h.run("qy")) << c.what << ": Y ends, note or not";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/flow.h"
+#include "app/sample_folder.h"
 #include "console/size_message.h"
 #include "model/failure.h"
 #include "platform/clock.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* usageLine = "usage: sevranto [-h | --help | -V | --version]\n";
 
 void help() {
+    const std::string samples = installedSampleFolder();
     std::fputs(usageLine, stdout);
     std::fputs("A keyboard-driven stock portfolio tracker on an 80 x 25 colour screen.\n"
                "It works in the current folder: run it in the folder that holds the portfolio\n"
@@ -24,8 +26,19 @@ void help() {
                "Unless the clock's year ends in 85, the title screen asks for the month, day,\n"
                "hour and minute: press Return at the month to keep the date.\n"
                "Every command is the first letter of a word on the menu line.\n"
-               "See the manual page: man sevranto.\n",
+               "\n",
                stdout);
+    std::printf("The sample portfolio is installed in %s\n"
+                "A portfolio folder starts from it with these lines (run again, they keep\n"
+                "what the folder holds):\n"
+                "  mkdir -p ~/stocks\n"
+                "  cp -n %s/* ~/stocks/\n"
+                "  cd ~/stocks && sevranto\n"
+                "then Return at the month, L and S. \"File not found\" after L S means that the\n"
+                "folder holds no portfolio SEVRANTO: start sevranto in the portfolio's folder.\n"
+                "\n"
+                "See the manual page: man sevranto.\n",
+                samples.c_str(), samples.c_str());
 }
 
 // Reads the arguments. Returns the exit status when the program is not to

@@ -109,6 +109,10 @@ struct ProgramState {
     // The sets this copy has loaded or saved, by base name in capitals: a
     // save over one that has changed on disk since then asks first.
     std::map<std::string, SetVersion> knownSets;
+    // The portfolio in memory differs from the set last loaded or saved: set
+    // by every operation that changes stocks, market days or market figures,
+    // cleared by a load or a save.
+    bool unsavedChanges = false;
 
     int stockCount() const { return static_cast<int>(header.stockCount); }
     // Keeps only the picks that are stocks in use, in the order picked; for

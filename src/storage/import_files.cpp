@@ -60,6 +60,7 @@ int importDay(ProgramState& state, Disk& disk, const std::string& dayFile) {
     while (rolled < last && !day.atEnd()) rollInDay(stocks[++rolled], day);
 
     state.stocks = std::move(stocks);
+    if (rolled > 0 || savedCount > state.header.stockCount) state.unsavedChanges = true;
     if (savedCount > state.header.stockCount) state.header.stockCount = savedCount;
     state.header.portfolioDate = savedDate;
     state.currentStock = static_cast<float>(rolled + 1);
@@ -76,6 +77,7 @@ void importExtraStocks(ProgramState& state, Disk& disk, const std::string& fileN
     state.stocks = std::move(stocks);
     state.header.stockCount = static_cast<float>(last);
     state.currentStock = static_cast<float>(last + 1);
+    if (count > 0) state.unsavedChanges = true;
 }
 
 }  // namespace sevranto

@@ -77,6 +77,7 @@ void loadPortfolio(ProgramState& state, Disk& disk, const std::string& name) {
     state.portfolioName = name;
     state.currentStock = static_cast<float>(marketDays + 1);
     state.dropPicksBeyondCount();
+    state.unsavedChanges = false;
     if (version) state.knownSets[setKey(base)] = *version;
     else state.knownSets.erase(setKey(base));
 }
@@ -94,6 +95,7 @@ std::optional<SetVersion> savePortfolio(ProgramState& state, Disk& disk) {
     files.emplace_back(nameOnDisk(disk, base, marketExtension), mktFileText(state));
     disk.replaceFiles(files);
     state.currentStock = static_cast<float>(marketDays + 1);
+    state.unsavedChanges = false;
     if (std::optional<SetVersion> saved = versionOnDisk(disk, base)) state.knownSets[setKey(base)] = *saved;
     return std::nullopt;
 }

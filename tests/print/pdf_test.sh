@@ -53,6 +53,16 @@ pdfinfo "$work/sample/PRINTER.pdf" | grep -E '^Page size: +612 x 792 pts \(lette
     fail "sample: not on letter paper"
 pdftotext "$work/sample/PRINTER.pdf" - | grep -F "1205»" >/dev/null || fail "sample: the mark 175 is not » in the text"
 [ "$($check green "$work/sample/PRINTER.pdf")" = green ] || fail "sample: no green bars"
+[ "$($check margins "$work/sample/PRINTER.pdf")" = clear ] || fail "sample: drawn within a quarter inch of the edge"
+
+# --- --full-bleed: the fanfold sheet edge to edge, 6 lines and 10 columns an inch exactly.
+run "$work/sample" --full-bleed -o bleed.pdf
+[ "$status" -eq 0 ] || fail "full bleed: status $status ($err)"
+pages=$($check text "$work/sample/PRINTER.PRN" "$work/sample/bleed.pdf" --full-bleed) || fail "full bleed: text round trip"
+[ "$pages" = 1 ] || fail "full bleed: $pages pages, expected 1"
+pdfinfo "$work/sample/bleed.pdf" | grep -E '^Page size: +612 x 792 pts \(letter\)' >/dev/null ||
+    fail "full bleed: not on letter paper"
+[ "$($check margins "$work/sample/bleed.pdf")" = printed ] || fail "full bleed: the holes do not reach the edge"
 [ "$(ls -A "$work/sample" | grep -c '^\.')" -eq 0 ] || fail "sample: a temporary file is left: $(ls -A "$work/sample")"
 
 # --- A detailed report of 20 blocks: form feeds after blocks 4, 8, 12, 16 make 5 pages.
@@ -62,6 +72,11 @@ run "$work/report" -o report.pdf
 [ "$status" -eq 0 ] || fail "report: status $status ($err)"
 pages=$($check text "$work/report/PRINTER.PRN" "$work/report/report.pdf") || fail "report: text round trip"
 [ "$pages" = 5 ] || fail "report: $pages pages, expected 5"
+# The paper is drawn once and every page shows that one drawing.
+forms=$(grep -a -c '/Subtype /Form' "$work/report/report.pdf")
+[ "$forms" -eq 1 ] || fail "report: the paper is held $forms times, expected once"
+[ "$(grep -a -c '/XObject << /x[0-9]* [0-9]* 0 R >>' "$work/report/report.pdf")" -eq 5 ] ||
+    fail "report: not every page shows the paper"
 
 # --- 100 stocks: the printout runs on over the perforation; its 67th line opens page 2.
 printout hundred "ls$(printf 'x\r4\r%.0s' $(seq 19))l"
@@ -81,6 +96,9 @@ run "$work/sample" --paper a4 --plain -o reports.pdf
 pdfinfo "$work/sample/reports.pdf" | grep -E '^Page size: +595.2[0-9]* x 841.8[0-9]* pts \(A4\)' >/dev/null ||
     fail "a4: not A4"
 [ "$($check green "$work/sample/reports.pdf")" = plain ] || fail "a4: --plain shows green"
+$check text "$work/sample/PRINTER.PRN" "$work/sample/reports.pdf" >/dev/null || fail "a4: word places"
+run "$work/sample" --paper a4 -o a4.pdf
+[ "$($check margins "$work/sample/a4.pdf")" = clear ] || fail "a4: drawn within a quarter inch of the edge"
 collapsed() { pdftotext -layout "$1" - | tr -s ' ' | sed 's/^ //; s/ $//'; }
 diff <(collapsed "$work/sample/reports.pdf") <(collapsed "$work/sample/PRINTER.pdf") >/dev/null ||
     fail "a4: the text differs from the letter printout"
@@ -108,8 +126,11 @@ run "$work/sample" -o "$work/no/such/folder/x.pdf"
 mkdir -p "$work/bad"
 echo old >"$work/bad/PRINTER.pdf"
 run "$work/bad"
-[ "$status" -eq 1 ] && [[ "$err" == "sevranto-print: cannot read PRINTER.PRN: No such file or directory" ]] ||
+[ "$status" -eq 1 ] && [[ "$err" == "sevranto-print: no PRINTER.PRN here: print a report with L or P in sevranto first" ]] ||
     fail "missing: status $status, '$err'"
+run "$work/bad" other.prn
+[ "$status" -eq 1 ] && [[ "$err" == "sevranto-print: cannot read other.prn: No such file or directory" ]] ||
+    fail "missing FILE: status $status, '$err'"
 [ "$(cat "$work/bad/PRINTER.pdf")" = old ] || fail "missing: the old PDF changed"
 : >"$work/bad/empty.prn"
 run "$work/bad" empty.prn
@@ -140,11 +161,11 @@ fi
 
 # --- The command line.
 run "$work" --help
-[ "$status" -eq 0 ] && [[ "$out" == "usage: sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [FILE]"* ]] ||
+[ "$status" -eq 0 ] && [[ "$out" == "usage: sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [--full-bleed] [FILE]"* ]] ||
     fail "--help: status $status"
 run "$work" -V
 [ "$status" -eq 0 ] && [[ "$out" =~ ^sevranto-print\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "-V: '$out'"
-usage="usage: sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [FILE]"
+usage="usage: sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [--full-bleed] [FILE]"
 while IFS='|' read -r args message; do
     # shellcheck disable=SC2086
     run "$work" $args
@@ -156,6 +177,7 @@ done <<'EOF'
 --paper|option '--paper' needs letter or a4
 -o|option '-o' needs a file name
 a.prn b.prn|unexpected argument 'b.prn'
+--full-bleed --paper a4|option '--full-bleed' is the fanfold sheet on letter paper, not on A4
 EOF
 
 [ "$failures" -eq 0 ] && echo "all sevranto-print checks passed"

@@ -1,6 +1,6 @@
 // sevranto-print: the printer file as a PDF that looks like fanfold paper.
 //
-//   sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [FILE]
+//   sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [--full-bleed] [FILE]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +20,8 @@ using namespace sevranto::print;
 namespace {
 
 constexpr const char* name = "sevranto-print";
-constexpr const char* usageLine = "usage: sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [FILE]\n";
+constexpr const char* usageLine =
+    "usage: sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [--full-bleed] [FILE]\n";
 
 int usageError(const std::string& message) {
     std::cerr << name << ": " << message << "\n" << usageLine;
@@ -30,11 +31,14 @@ int usageError(const std::string& message) {
 void help() {
     std::cout << usageLine
               << "Turns the printer file FILE (PRINTER.PRN by default) into a PDF of fanfold\n"
-                 "paper: 66 lines a page, 80 columns, code page 437, green bars and tractor holes.\n"
+                 "paper: 66 lines a page, 80 columns, code page 437, green bars and tractor\n"
+                 "holes, scaled to leave a quarter inch free on every side for office printers.\n"
                  "\n"
                  "  -o OUT.pdf            write OUT.pdf (default: FILE with .pdf; - for standard output)\n"
-                 "  --paper letter|a4     US letter (the default), or A4 with the page scaled to fit\n"
+                 "  --paper letter|a4     US letter (the default) or A4\n"
                  "  --plain               plain white pages\n"
+                 "  --full-bleed          the fanfold sheet at its own size, edge to edge on\n"
+                 "                        letter paper, for printing on real fanfold\n"
                  "  -h, --help            show this help\n"
                  "  -V, --version         show the version\n"
                  "\n"
@@ -51,8 +55,11 @@ std::string defaultOutput(const std::string& input) {
     return out == input ? input + ".pdf" : out;
 }
 
+constexpr const char* printerFile = "PRINTER.PRN";
+
 struct Options {
-    std::string input = "PRINTER.PRN";
+    std::string input = printerFile;
+    bool inputGiven = false;
     std::string output;
     Look look;
 };
@@ -76,7 +83,7 @@ int parse(int argc, char** argv, Options& options, bool& done) {
         if (!isOption) {
             if (haveInput || a.empty()) return usageError("unexpected argument '" + a + "'");
             options.input = a;
-            haveInput = true;
+            options.inputGiven = haveInput = true;
         } else if (a == "--") {
             endOfOptions = true;
         } else if (a == "-h" || a == "--help") {
@@ -89,6 +96,8 @@ int parse(int argc, char** argv, Options& options, bool& done) {
             return 0;
         } else if (a == "--plain") {
             options.look.plain = true;
+        } else if (a == "--full-bleed") {
+            options.look.fullBleed = true;
         } else if (a.rfind("-o", 0) == 0) {
             if (!value(2, options.output) || options.output.empty()) return usageError("option '-o' needs a file name");
         } else if (a == "--output" || a.rfind("--output=", 0) == 0) {
@@ -107,6 +116,8 @@ int parse(int argc, char** argv, Options& options, bool& done) {
             return usageError("unknown option '" + a + "'");
         }
     }
+    if (options.look.fullBleed && options.look.sheet == Sheet::a4)
+        return usageError("option '--full-bleed' is the fanfold sheet on letter paper, not on A4");
     if (options.output.empty()) options.output = defaultOutput(options.input);
     return 0;
 }
@@ -157,6 +168,9 @@ int main(int argc, char** argv) {
 
     Input input;
     input.fd = ::open(in.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // In a folder where the program has not printed yet: say where the file comes from.
+    if (input.fd < 0 && errno == ENOENT && !options.inputGiven)
+        return fail(std::string("no ") + printerFile + " here: print a report with L or P in sevranto first");
     if (input.fd < 0) return fail("cannot read " + in + ": " + std::strerror(errno));
     struct stat st {};
     if (::fstat(input.fd, &st) != 0) return fail("cannot read " + in + ": " + std::strerror(errno));

@@ -27,7 +27,7 @@ constexpr double textLeft = 18;
 constexpr double textRight = textLeft + columnsPerLine * columnWidth;
 constexpr double baseline = 9.4;  // from the top of a line
 constexpr double a4Width = 595.2756, a4Height = 841.8898;
-constexpr double a4Margin = 18;
+constexpr double margin = 18;  // a quarter inch
 
 constexpr const char* fontFamily = "DejaVu Sans Mono";
 // DejaVu Sans Mono advances 1233/2048 of its size: this size gives 10 a inch.
@@ -75,17 +75,20 @@ struct PdfPrintout::Parts {
     Writer writer;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
+    // The paper, drawn once: every page paints it, and the PDF holds it once.
+    cairo_surface_t* paper = nullptr;
     cairo_font_face_t* face = nullptr;
     std::array<unsigned long, 256> glyphOf{};  // glyph index of each code page 437 byte
     std::array<std::string, 256> utf8Of;
 
     ~Parts() {
         if (cr) cairo_destroy(cr);
+        if (paper) cairo_surface_destroy(paper);
         if (surface) cairo_surface_destroy(surface);
         if (face) cairo_font_face_destroy(face);
     }
 
-    void drawPaper();
+    void drawPaper(cairo_t* cr);
     void drawText(const Page& page);
 };
 
@@ -134,14 +137,23 @@ std::unique_ptr<PdfPrintout> PdfPrintout::start(const Look& look, const std::str
             parts->glyphOf[static_cast<std::size_t>(b)] = glyphs[0].index;
         cairo_glyph_free(glyphs);
     }
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        error = cairo_status_to_string(cairo_status(cr));
+    if (!look.plain) {
+        const cairo_rectangle_t sheet{0, 0, sheetWidth, sheetHeight};
+        parts->paper = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &sheet);
+        cairo_t* paperCr = cairo_create(parts->paper);
+        parts->drawPaper(paperCr);
+        cairo_destroy(paperCr);
+    }
+    cairo_status_t status = cairo_status(cr);
+    if (status == CAIRO_STATUS_SUCCESS && parts->paper) status = cairo_surface_status(parts->paper);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = cairo_status_to_string(status);
         return nullptr;
     }
     return std::unique_ptr<PdfPrintout>(new PdfPrintout(std::move(parts)));
 }
 
-void PdfPrintout::Parts::drawPaper() {
+void PdfPrintout::Parts::drawPaper(cairo_t* cr) {
     // Pale green bars over every other three lines, starting with the first.
     cairo_set_source_rgb(cr, 0.88, 0.95, 0.88);
     for (int line = 0; line < linesPerPage; line += 6)
@@ -205,13 +217,19 @@ void PdfPrintout::Parts::drawText(const Page& page) {
 void PdfPrintout::draw(const Page& page) {
     cairo_t* cr = parts_->cr;
     cairo_save(cr);
-    if (parts_->look.sheet == Sheet::a4) {
-        // The letter sheet, scaled to fit within the margins and centred.
-        const double scale = std::min((a4Width - 2 * a4Margin) / sheetWidth, (a4Height - 2 * a4Margin) / sheetHeight);
-        cairo_translate(cr, (a4Width - sheetWidth * scale) / 2, (a4Height - sheetHeight * scale) / 2);
+    const Look& look = parts_->look;
+    if (!look.fullBleed) {
+        // The fanfold sheet, scaled to fit within the margins and centred.
+        const bool a4 = look.sheet == Sheet::a4;
+        const double width = a4 ? a4Width : sheetWidth, height = a4 ? a4Height : sheetHeight;
+        const double scale = std::min((width - 2 * margin) / sheetWidth, (height - 2 * margin) / sheetHeight);
+        cairo_translate(cr, (width - sheetWidth * scale) / 2, (height - sheetHeight * scale) / 2);
         cairo_scale(cr, scale, scale);
     }
-    if (!parts_->look.plain) parts_->drawPaper();
+    if (parts_->paper) {
+        cairo_set_source_surface(cr, parts_->paper, 0, 0);
+        cairo_paint(cr);
+    }
     parts_->drawText(page);
     cairo_restore(cr);
     cairo_show_page(cr);

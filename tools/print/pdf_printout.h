@@ -17,6 +17,10 @@ enum class Sheet { letter, a4 };
 struct Look {
     Sheet sheet = Sheet::letter;
     bool plain = false;  // no green bars, no tractor holes
+    // The fanfold sheet at its own size, edge to edge on letter paper. Without
+    // it the sheet is scaled to leave a quarter inch free on every side, which
+    // office printers cannot print on.
+    bool fullBleed = false;
 };
 
 // Holds the font libraries' shared state for as long as it lives; every

@@ -213,6 +213,7 @@ void changeMarketFigures(ProgramState& state, Io& io) {
     con.clearPromptLine();
     const float pe = con.readNumber("Mkt PE: ");
     PortfolioHeader& h = state.header;
+    if ((roe > 1.0f && roe != h.marketRoe) || (pe > 1.0f && pe != h.marketPe)) state.unsavedChanges = true;
     if (roe > 1.0f) h.marketRoe = roe;
     if (pe > 1.0f) h.marketPe = pe;
     h.marketRoePe = ind::storableMarketRoePe(ind::marketRoePe(h));

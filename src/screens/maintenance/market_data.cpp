@@ -30,6 +30,7 @@ constexpr MarketColumn marketColumns[] = {
 void enterNewDay(ProgramState& state, Io& io) {
     Console& con = io.con;
     rollMarketTable(state);
+    state.unsavedChanges = true;
     MarketRow& newest = state.market[marketDays];
     for (const MarketColumn& column : marketColumns) {
         con.clearPromptLine();

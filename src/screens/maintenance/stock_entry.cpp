@@ -51,10 +51,16 @@ void enterStockFields(ProgramState& state, Io& io) {
         con.atCol(questionColumn);
         if (field.text) {
             std::string answer = con.readText(field.prompt);
-            if (!answer.empty()) stock.*field.text = answer;
+            if (!answer.empty() && answer != stock.*field.text) {
+                stock.*field.text = answer;
+                state.unsavedChanges = true;
+            }
         } else {
             float answer = con.readNumber(field.prompt);
-            if (answer != 0) stock.*field.number = answer;
+            if (answer != 0 && answer != stock.*field.number) {
+                stock.*field.number = answer;
+                state.unsavedChanges = true;
+            }
         }
     }
     con.atCol(questionColumn);
@@ -77,6 +83,7 @@ void editStock(ProgramState& state, Io& io) {
 
 void addStock(ProgramState& state, Io& io, AddedFrom from) {
     state.header.stockCount = static_cast<float>(state.stockCount() + 1);
+    state.unsavedChanges = true;
     state.currentStock = state.header.stockCount;
     if (from == AddedFrom::InnerMenu) io.con.clear();
     enterStockFields(state, io);

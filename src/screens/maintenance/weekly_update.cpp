@@ -11,6 +11,7 @@ Next rollWeekCloses(ProgramState& state, Io& io) {
         stock.weekCloses[10] = stock.curPrice;
     }
     state.currentStock = static_cast<float>(state.stockCount() + 1);
+    if (state.stockCount() > 0) state.unsavedChanges = true;
     io.con.at(promptLine, 68).colour(14, 0).text("Set. [RTN]").normal();
     return Next::CommandLine;
 }
@@ -24,6 +25,7 @@ void enterWeekCloses(ProgramState& state, Io& io) {
     }
     StockRecord& stock = state.stock(static_cast<int>(state.currentStock));
     for (int k = 1; k <= 10; ++k) stock.weekCloses[k] = state.weekEntry[k];
+    state.unsavedChanges = true;
     con.at(promptLine, 1).text(std::string(40, ' '));
 }
 

@@ -1,5 +1,8 @@
 #include "screens/menus/main_menu.h"
 
+#include <string_view>
+#include <vector>
+
 #include "model/failure.h"
 #include "screens/menus/portfolio_dialogs.h"
 
@@ -28,6 +31,33 @@ void drawMenuLine(Io& io) {
     std::string words = "Load Save InnerMenu ChgDate Quit";
     words.resize(60, ' ');
     io.con.at(2, 1).text(words).text(io.clock.read().stamp()).endLine();
+}
+
+constexpr std::string_view unsavedNote = "The portfolio in memory has changes that are not saved.";
+constexpr int unsavedNoteCol = 25;  // the note ends in column 79, under the clock
+
+// Asks "Are you sure?" with, under it, the note when the portfolio has
+// changed since it was loaded or saved. Whatever the note covered is put
+// back after any answer but Y. Returns true on Y.
+bool quitConfirmed(ProgramState& state, Io& io) {
+    Console& con = io.con;
+    std::vector<Cell> covered;
+    if (state.unsavedChanges) {
+        for (int c = 0; c < static_cast<int>(unsavedNote.size()); ++c)
+            covered.push_back(con.screen().cell(3, unsavedNoteCol + c));
+        con.normal().at(3, unsavedNoteCol).text(unsavedNote);
+    }
+    for (;;) {
+        con.at(2, 45).text("Are you sure?");
+        auto answer = con.waitKeyFor(io.clock.msUntilNextTick());
+        if (!answer) continue;
+        state.answerKey = answer->text();
+        if (answer->is('y')) return true;
+        for (int c = 0; c < static_cast<int>(covered.size()); ++c)
+            con.at(3, unsavedNoteCol + c).colour(covered[c].colour).text(std::string(1, static_cast<char>(covered[c].ch)));
+        con.normal();
+        return false;
+    }
 }
 
 // Two spaces over a field of the date shown on row 2, then the typed field.
@@ -76,16 +106,9 @@ Next mainMenu(ProgramState& state, Io& io) {
         for (auto key = io.con.waitKeyFor(io.clock.msUntilNextTick()); key; key = io.con.pollKey()) {
             state.menuKey = key->text();
             if (key->is('q')) {
-                for (;;) {
-                    io.con.at(2, 45).text("Are you sure?");
-                    auto answer = io.con.waitKeyFor(io.clock.msUntilNextTick());
-                    if (!answer) continue;
-                    state.answerKey = answer->text();
-                    if (answer->is('y')) {
-                        io.con.clear().endLine();
-                        return Next::End;
-                    }
-                    break;
+                if (quitConfirmed(state, io)) {
+                    io.con.clear().endLine();
+                    return Next::End;
                 }
             } else if (key->is('l')) {
                 io.con.normal();
