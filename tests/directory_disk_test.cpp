@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -50,7 +51,7 @@ void expectSet(const std::string& dir, const FileSet& set, const std::string& wh
 
 // Makes the n-th call of one kind fail with an errno, and can cut writes short.
 struct FaultyCalls : FileSystemCalls {
-    enum Op { Open, Write, Fsync, Close, Rename, Unlink, OpCount };
+    enum Op { Open, Write, Fsync, Close, Rename, Unlink, Read, Rmdir, Flock, Dup, Stat, Lstat, Fstat, OpCount };
     Op failOp = OpCount;
     int failAt = 0;
     int err = 0;
@@ -82,6 +83,17 @@ struct FaultyCalls : FileSystemCalls {
         return fails(Rename) ? -1 : FileSystemCalls::rename(a, b);
     }
     int unlink(const std::string& p) override { return fails(Unlink) ? -1 : FileSystemCalls::unlink(p); }
+    ssize_t read(int fd, char* into, std::size_t size) override {
+        return fails(Read) ? -1 : FileSystemCalls::read(fd, into, size);
+    }
+    int rmdir(const std::string& p) override { return fails(Rmdir) ? -1 : FileSystemCalls::rmdir(p); }
+    int flock(int fd, int op) override { return fails(Flock) ? -1 : FileSystemCalls::flock(fd, op); }
+    int duplicate(int fd) override { return fails(Dup) ? -1 : FileSystemCalls::duplicate(fd); }
+    int stat(const std::string& p, struct stat* st) override { return fails(Stat) ? -1 : FileSystemCalls::stat(p, st); }
+    int lstat(const std::string& p, struct stat* st) override {
+        return fails(Lstat) ? -1 : FileSystemCalls::lstat(p, st);
+    }
+    int fstat(int fd, struct stat* st) override { return fails(Fstat) ? -1 : FileSystemCalls::fstat(fd, st); }
 };
 
 std::string failureOf(const std::function<void()>& f) {
@@ -134,8 +146,9 @@ TEST(DirectoryDisk, ShortWritesAreContinued) {
     EXPECT_GT(calls.calls[FaultyCalls::Write], 1000);
 }
 
-// Each stage before the commit point: three temporary files, the intent
-// record, the directory sync and the rename that commits.
+// Each stage before the commit point: the lock file (the first open), three
+// temporary files, the intent record, the directory sync and the rename that
+// commits.
 TEST(DirectoryDisk, FailureBeforeTheCommitLeavesTheOldSet) {
     using F = FaultyCalls;
     struct Case {
@@ -147,7 +160,8 @@ TEST(DirectoryDisk, FailureBeforeTheCommitLeavesTheOldSet) {
     const Case cases[] = {
         {F::Open, 1, EMFILE, "Too many files"},     {F::Open, 2, ENOSPC, "Disk full"},
         {F::Open, 3, EROFS, "Disk Write Protect"},  {F::Open, 4, EACCES, "Disk Write Protect"},
-        {F::Open, 5, EIO, "Device I/O Error"},      {F::Write, 1, ENOSPC, "Disk full"},
+        {F::Open, 5, EIO, "Device I/O Error"},      {F::Open, 6, EIO, "Device I/O Error"},
+        {F::Write, 1, ENOSPC, "Disk full"},
         {F::Write, 2, EIO, "Device I/O Error"},     {F::Write, 3, EDQUOT, "Disk full"},
         {F::Write, 4, EIO, "Device I/O Error"},     {F::Fsync, 1, EIO, "Device I/O Error"},
         {F::Fsync, 3, ENOSPC, "Disk full"},         {F::Fsync, 4, EIO, "Device I/O Error"},
@@ -169,6 +183,51 @@ TEST(DirectoryDisk, FailureBeforeTheCommitLeavesTheOldSet) {
         expectSet(d.path, oldSet, what);
         DirectoryDisk(d.path).listFiles();
         expectSet(d.path, oldSet, what + ", after recovery");
+    }
+}
+
+// The calls of the lock, the checks and the recovery fail as the system
+// might: each leaves one whole set, old or new, and a cut-off save is
+// finished by the next read.
+TEST(DirectoryDisk, FaultsInTheLockTheChecksAndTheRecovery) {
+    using F = FaultyCalls;
+    struct Case {
+        const char* what;
+        F::Op op;
+        int at;
+        int err;
+        const char* record;  // put where the save's record goes first; null: none
+        const char* message;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"the lock file's type cannot be read", F::Fstat, 1, EIO, nullptr, "Too many files", false},
+        {"a file system without locks works as for one copy", F::Flock, 1, ENOLCK, nullptr, "", true},
+        {"the lock's path cannot be checked: taken again", F::Lstat, 1, EIO, nullptr, "", true},
+        {"a record that cannot be read", F::Read, 1, EIO, "sevranto intent 1\nend\n", "Device I/O Error", false},
+        {"a directory at the record's name that cannot go", F::Rmdir, 1, EBUSY, "", "Too many files", false},
+        {"the record cannot be removed after the renames", F::Unlink, 1, EIO, nullptr, "Device I/O Error", true},
+        {"a file's mode cannot be read", F::Stat, 4, EIO, nullptr, "", true},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        DirectoryDisk(d.path).replaceFiles(oldSet);
+        if (c.record && *c.record) put(d.path + "/" + DirectoryDisk::intentRecordName, c.record);
+        if (c.record && !*c.record) fs::create_directory(d.path + "/" + DirectoryDisk::intentRecordName);
+        FaultyCalls calls;
+        calls.failOp = c.op;
+        calls.failAt = c.at;
+        calls.err = c.err;
+        DirectoryDisk disk(d.path, calls);
+        EXPECT_EQ(failureOf([&] { disk.replaceFiles(newSet); }), c.message) << c.what;
+        EXPECT_GE(calls.calls[c.op], c.at) << c.what << ": the failing call was reached";
+        // What stays for good: a lock file where locks are not kept, and the
+        // user's directory.
+        fs::remove(d.path + "/" + DirectoryDisk::lockFileName);
+        if (fs::is_directory(d.path + "/" + DirectoryDisk::intentRecordName))
+            fs::remove(d.path + "/" + DirectoryDisk::intentRecordName);
+        DirectoryDisk(d.path).listFiles();
+        expectSet(d.path, c.saved ? newSet : oldSet, c.what);
     }
 }
 

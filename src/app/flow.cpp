@@ -63,7 +63,7 @@ Next runScreen(Next at, ProgramState& state, Io& io) {
         // A fault of the program's own: the operation is abandoned, and the
         // portfolio in memory and the program go on.
         io.con.normal();
-        io.con.errorReport("Illegal function call", reportLocation(e.what()));
+        io.con.errorReport(message::illegalFunctionCall, reportLocation(e.what()));
         io.con.pause();
         return afterFailure(at);
     }

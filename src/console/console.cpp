@@ -116,7 +116,7 @@ float Console::readNumber(std::string_view prompt) {
     for (;;) {
         NumberAnswer a = numberAnswer(readLine(prompt));
         if (a.overflow) {
-            text("Overflow").endLine();
+            text(message::overflow).endLine();
             text("?Redo from start").endLine();
             continue;
         }

@@ -30,7 +30,7 @@ std::string listingEntry(const std::string& name) {
 
 void showDirectoryListing(Console& con, Disk& disk) {
     std::vector<std::string> names = disk.listFiles();
-    if (names.empty()) throw Failure("File not found");
+    if (names.empty()) throw Failure(message::fileNotFound);
     std::sort(names.begin(), names.end());
     for (std::size_t i = 0; i < names.size(); ++i) {
         con.text(listingEntry(names[i]));

@@ -56,10 +56,10 @@ void ProgramClock::setDate(std::string_view text) {
     int month = 0, day = 0, yy = 0;
     if (second == std::string_view::npos || !smallField(text.substr(0, first), month) ||
         !smallField(text.substr(first + 1, second - first - 1), day) || !smallField(text.substr(second + 1), yy))
-        throw Failure("Illegal function call");
+        throw Failure(message::illegalFunctionCall);
     year_month_day ymd{year(1900 + yy), std::chrono::month(static_cast<unsigned>(month)),
                        std::chrono::day(static_cast<unsigned>(day))};
-    if (!ymd.ok()) throw Failure("Illegal function call");
+    if (!ymd.ok()) throw Failure(message::illegalFunctionCall);
     // The shown date moves to the new one by whole days; the time shown stays.
     offset_ += sys_days(ymd) - floor<days>(rounded(now()));
 }
@@ -69,8 +69,8 @@ void ProgramClock::setTime(std::string_view text) {
     int hour = 0, minute = 0;
     std::string_view h = text.substr(0, colon);
     std::string_view m = colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
-    if (!smallField(h, hour) || hour > 23) throw Failure("Illegal function call");
-    if (!m.empty() && (!smallField(m, minute) || minute > 59)) throw Failure("Illegal function call");
+    if (!smallField(h, hour) || hour > 23) throw Failure(message::illegalFunctionCall);
+    if (!m.empty() && (!smallField(m, minute) || minute > 59)) throw Failure(message::illegalFunctionCall);
     // On the date shown, which the rounding may already have carried on.
     auto current = now();
     auto target = floor<days>(rounded(current)) + hours(hour) + minutes(minute);

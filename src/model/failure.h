@@ -12,6 +12,22 @@ struct Failure {
     std::string location;  // "SSSS:OOOO"; empty means the report picks one
 };
 
+// The messages of the error report, worded as the system words them.
+namespace message {
+inline constexpr const char* fileNotFound = "File not found";
+inline constexpr const char* badFileNumber = "Bad file number";
+inline constexpr const char* inputPastEnd = "Input past end";
+inline constexpr const char* tooManyFiles = "Too many files";
+inline constexpr const char* diskFull = "Disk full";
+inline constexpr const char* deviceIoError = "Device I/O Error";
+inline constexpr const char* diskWriteProtect = "Disk Write Protect";
+inline constexpr const char* fileAlreadyOpen = "File already open";
+inline constexpr const char* deviceTimeout = "Device Timeout";
+inline constexpr const char* deviceFault = "Device Fault";
+inline constexpr const char* overflow = "Overflow";
+inline constexpr const char* illegalFunctionCall = "Illegal function call";
+}  // namespace message
+
 // Control-C at a line prompt: the program ends with "*Break".
 struct Break {};
 

@@ -55,18 +55,18 @@ void FilePrinter::flush() {
     bytes.swap(pending_);
     PipeSignalHeld held;
     int fd = sys_.open(path_, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (fd < 0) throw Failure(errno == ENXIO ? "Device Timeout" : "Device Fault");
+    if (fd < 0) throw Failure(errno == ENXIO ? message::deviceTimeout : message::deviceFault);
     struct stat st{};
     const char* fault = nullptr;
     if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)))
-        fault = "Device Fault";
+        fault = message::deviceFault;
     else
         switch (writeAll(sys_, fd, bytes, static_cast<int>(timeout_.count()))) {
             case WriteEnd::Written: break;
-            case WriteEnd::TimedOut: fault = "Device Timeout"; break;
-            case WriteEnd::Failed: fault = "Device Fault"; break;
+            case WriteEnd::TimedOut: fault = message::deviceTimeout; break;
+            case WriteEnd::Failed: fault = message::deviceFault; break;
         }
-    if (sys_.close(fd) != 0 && !fault) fault = "Device Fault";
+    if (sys_.close(fd) != 0 && !fault) fault = message::deviceFault;
     if (fault) throw Failure(fault);
 }
 

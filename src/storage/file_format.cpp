@@ -59,7 +59,7 @@ void ItemReader::consumeSeparator() {
 }
 
 void ItemReader::requireData() {
-    if (peek() < 0) throw Failure("Input past end");
+    if (peek() < 0) throw Failure(message::inputPastEnd);
 }
 
 bool ItemReader::atEnd() {
@@ -102,7 +102,7 @@ float ItemReader::number() {
     for (int c; (c = peek()) >= 0 && c != ' ' && c != ',' && c != '\r' && c != '\n'; advance())
         if (item.size() < maxTextLength) item += static_cast<char>(c);
     std::optional<float> v = leadingNumber(item);
-    if (!v) throw Failure("Overflow");
+    if (!v) throw Failure(message::overflow);
     skipSpaces();
     consumeSeparator();
     return *v;
@@ -142,7 +142,7 @@ std::string ItemWriter::finish() const { return out_ + endOfFileMark; }
 
 int checkedStockCount(float count) {
     if (!(count >= 0 && count <= static_cast<float>(maxStocks)) || std::floor(count) != count)
-        throw Failure("Illegal function call");
+        throw Failure(message::illegalFunctionCall);
     return static_cast<int>(count);
 }
 

@@ -30,7 +30,7 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string baseNameFrom(std::string_view typed) {
     if (typed.size() >= 2 && isAsciiLetter(typed[0]) && typed[1] == ':') typed.remove_prefix(2);
-    if (!validBaseName(typed)) throw Failure("Bad file number");
+    if (!validBaseName(typed)) throw Failure(message::badFileNumber);
     return std::string(typed);
 }
 
@@ -46,9 +46,9 @@ std::optional<std::string> findFileName(Disk& disk, std::string_view baseName, s
 
 std::string readPortfolioFile(Disk& disk, std::string_view baseName, std::string_view ext) {
     std::optional<std::string> name = findFileName(disk, baseName, ext);
-    if (!name) throw Failure("File not found");
+    if (!name) throw Failure(message::fileNotFound);
     std::optional<std::string> bytes = disk.readFile(*name);
-    if (!bytes) throw Failure("File not found");
+    if (!bytes) throw Failure(message::fileNotFound);
     return *bytes;
 }
 
@@ -59,9 +59,9 @@ namespace sevranto {
 ItemReader openPortfolioFile(Disk& disk, std::string_view baseName, std::string_view ext) {
     FolderHold hold(disk, FolderAccess::Read);
     std::optional<std::string> name = findFileName(disk, baseName, ext);
-    if (!name) throw Failure("File not found");
+    if (!name) throw Failure(message::fileNotFound);
     std::unique_ptr<ByteSource> file = disk.openFile(*name);
-    if (!file) throw Failure("File not found");
+    if (!file) throw Failure(message::fileNotFound);
     return ItemReader(std::move(file));
 }
 

@@ -1,7 +1,5 @@
 #include "csv/portfolio_files.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "csv/errors.h"
@@ -28,18 +26,15 @@ std::unique_ptr<ByteSource> ReadOnlyFolder::openFile(const std::string& name) {
 }
 
 void ReadOnlyFolder::replaceFiles(const std::vector<std::pair<std::string, std::string>>&) {
-    throw Failure("Disk Write Protect");
+    throw Failure(message::diskWriteProtect);
 }
 
 void ReadOnlyFolder::holdFolder(FolderAccess access) {
-    if (access == FolderAccess::Replace) throw Failure("Disk Write Protect");
+    if (access == FolderAccess::Replace) throw Failure(message::diskWriteProtect);
     disk_.holdFolder(FolderAccess::Look);
 }
 
-bool ReadOnlyFolder::saveUnfinished() const {
-    struct stat st{};
-    return ::lstat((disk_.dir() + "/" + DirectoryDisk::intentRecordName).c_str(), &st) == 0;
-}
+bool ReadOnlyFolder::saveUnfinished() const { return disk_.saveUnfinished(); }
 
 SavedPortfolio readSavedPortfolio(ReadOnlyFolder& folder, const std::string& baseName) {
     auto fail = [&](const std::string& what, const Failure& f) { return ToolError{baseName + what + ": " + f.message}; };

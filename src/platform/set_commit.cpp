@@ -1,0 +1,256 @@
+#include "platform/set_commit.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "model/failure.h"
+#include "platform/fault_message.h"
+
+namespace sevranto {
+
+namespace {
+
+constexpr const char* recordHeading = "sevranto intent 1";
+constexpr const char* recordEnd = "end";
+// A record names three renames in a few dozen bytes; a bigger one is damaged.
+constexpr std::size_t recordLimit = 64 * 1024;
+
+bool inGroup(gid_t gid) {
+    if (gid == ::getegid()) return true;
+    int n = ::getgroups(0, nullptr);
+    if (n <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(n));
+    n = ::getgroups(n, groups.data());
+    for (int i = 0; i < n; ++i)
+        if (groups[static_cast<std::size_t>(i)] == gid) return true;
+    return false;
+}
+
+// Judged from the mode bits alone: the superuser, whom the system lets write
+// anything, is held back by a file that nobody may write.
+bool writeProtected(const struct stat& st) {
+    uid_t uid = ::geteuid();
+    if (uid == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (st.st_uid == uid) return (st.st_mode & S_IWUSR) == 0;
+    if (inGroup(st.st_gid)) return (st.st_mode & S_IWGRP) == 0;
+    return (st.st_mode & S_IWOTH) == 0;
+}
+
+struct PendingRename {
+    std::string from, to;
+};
+
+// The renames of a complete record; nothing when it is damaged, which a
+// record synced before it was renamed into place never is.
+std::optional<std::vector<PendingRename>> parseRecord(const std::string& body) {
+    std::istringstream in(body);
+    std::string line;
+    if (!std::getline(in, line) || line != recordHeading) return std::nullopt;
+    std::vector<PendingRename> renames;
+    while (std::getline(in, line)) {
+        if (line == recordEnd) return renames;
+        std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) return std::nullopt;
+        PendingRename r{line.substr(0, tab), line.substr(tab + 1)};
+        if (!isPlainName(r.from) || !isPlainName(r.to) || r.from.rfind(SetCommit::temporaryPrefix, 0) != 0 ||
+            SetCommit::isWorkingFile(r.to))
+            return std::nullopt;
+        renames.push_back(r);
+    }
+    return std::nullopt;
+}
+
+// The names in the directory that start with the temporaries' prefix, with
+// whether each is a directory.
+std::vector<std::pair<std::string, bool>> temporariesIn(const std::string& dir) {
+    std::vector<std::pair<std::string, bool>> found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        std::string name = e.path().filename().string();
+        std::error_code typeEc;
+        if (name.rfind(SetCommit::temporaryPrefix, 0) == 0)
+            found.emplace_back(name, e.is_directory(typeEc) && !e.is_symlink(typeEc));
+    }
+    return found;
+}
+
+}  // namespace
+
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+SetCommit::SetCommit(std::string dir, FileSystemCalls& sys, FolderLock& lock)
+    : dir_(std::move(dir)), sys_(sys), lock_(lock) {
+    std::random_device random;
+    token_ = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+}
+
+bool SetCommit::isWorkingFile(const std::string& name) {
+    return name == recordName || name == FolderLock::fileName || name.rfind(temporaryPrefix, 0) == 0;
+}
+
+void SetCommit::syncDirectory(bool required) {
+    UniqueFd fd(sys_.open(dir_, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (!fd) {
+        if (required) throw Failure(message::deviceIoError);
+        return;
+    }
+    int rc = sys_.fsync(fd.get());
+    int err = errno;
+    sys_.close(fd.release());
+    // Some file systems cannot sync a directory at all; they keep it anyway.
+    if (rc != 0 && err != EINVAL && required) throw Failure(fileFaultMessage(FileStep::Write, err, dir_));
+}
+
+// Opens an ordinary file for reading without ever blocking (a FIFO would
+// wait for a writer) or following a link; none when the name holds no
+// ordinary file.
+UniqueFd SetCommit::openOrdinaryFile(const std::string& path) {
+    UniqueFd fd(sys_.open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0));
+    struct stat st{};
+    if (fd && (sys_.fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.reset();
+    return fd;
+}
+
+// ---- recovery ----
+
+bool SetCommit::saveUnfinished() const {
+    struct stat st{};
+    return sys_.lstat(path(recordName), &st) == 0;
+}
+
+bool SetCommit::needsRecovery() {
+    struct stat st{};
+    if (sys_.lstat(path(recordName), &st) == 0 && S_ISREG(st.st_mode)) return true;
+    for (const auto& [name, isDir] : temporariesIn(dir_))
+        if (!isDir) return true;
+    return false;
+}
+
+void SetCommit::recover(bool saving) {
+    const std::string recordPath = path(recordName);
+    struct stat st{};
+    if (sys_.lstat(recordPath, &st) == 0) {
+        if (S_ISREG(st.st_mode)) {
+            std::optional<std::string> record;
+            if (UniqueFd fd = openOrdinaryFile(recordPath)) {
+                // Up to the record's limit, or nothing when it holds more.
+                std::string body;
+                char buf[4096];
+                for (;;) {
+                    ssize_t n = sys_.read(fd.get(), buf, sizeof buf);
+                    if (n < 0 && errno == EINTR) continue;
+                    if (n < 0) throw Failure(message::deviceIoError);
+                    if (n == 0) {
+                        record = std::move(body);
+                        break;
+                    }
+                    body.append(buf, static_cast<std::size_t>(n));
+                    if (body.size() > recordLimit) break;
+                }
+            }
+            if (record) {
+                if (auto renames = parseRecord(*record)) {
+                    for (const PendingRename& r : *renames)
+                        if (sys_.rename(path(r.from), path(r.to)) != 0 && errno != ENOENT)
+                            throw Failure(message::deviceIoError);
+                    syncDirectory(true);
+                }
+            }
+            if (sys_.unlink(recordPath) != 0 && errno != ENOENT) throw Failure(message::deviceIoError);
+            syncDirectory(false);
+        } else if (saving) {
+            // Something that is no record of ours (a directory, a FIFO, a
+            // link) stands where the save must put its record. It is never
+            // followed: it is taken away when that loses nothing, and the save
+            // is refused, so the next one finds the name free.
+            bool cleared = S_ISDIR(st.st_mode) ? sys_.rmdir(recordPath) == 0 : sys_.unlink(recordPath) == 0;
+            throw Failure(cleared ? message::deviceIoError : message::tooManyFiles);
+        }
+    }
+    for (const auto& [name, isDir] : temporariesIn(dir_))
+        if (!isDir) sys_.unlink(path(name));
+}
+
+// ---- replacing ----
+
+// Writes the body to a new temporary file, synced and closed; returns its name.
+std::string SetCommit::createTemporary(const std::string& body, mode_t mode) {
+    std::string name;
+    UniqueFd fd;
+    char token[17];
+    std::snprintf(token, sizeof token, "%016llx", static_cast<unsigned long long>(token_));
+    for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
+        name = temporaryPrefix + std::to_string(::getpid()) + "-" + token + "-" + std::to_string(nextTemporary_++);
+        fd.reset(sys_.open(path(name), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (!fd && errno != EEXIST) throw Failure(fileFaultMessage(FileStep::Create, errno, dir_));
+    }
+    if (!fd) throw Failure(message::tooManyFiles);
+    auto fail = [&](int err) {
+        fd.reset();
+        sys_.unlink(path(name));
+        return Failure(fileFaultMessage(FileStep::Write, err, dir_));
+    };
+    std::size_t done = 0;
+    while (done < body.size()) {
+        ssize_t n = sys_.write(fd.get(), body.data() + done, body.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw fail(n < 0 ? errno : ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+    if (sys_.fsync(fd.get()) != 0) throw fail(errno);
+    if (sys_.close(fd.release()) != 0) throw fail(errno);
+    return name;
+}
+
+void SetCommit::replace(const std::vector<std::pair<std::string, std::string>>& files) {
+    // A directory in a file's place would make the renames after the commit
+    // point fail for good, so it is refused before anything is written; so
+    // is a FIFO or a device, which a save must not silently replace, and a
+    // file the user has made read-only.
+    for (const auto& [name, body] : files) {
+        struct stat st{};
+        if (sys_.lstat(path(name), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) throw Failure(message::tooManyFiles);
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) throw Failure(message::deviceIoError);
+        if (sys_.stat(path(name), &st) == 0 && S_ISREG(st.st_mode) && writeProtected(st))
+            throw Failure(message::diskWriteProtect);
+    }
+
+    std::vector<PendingRename> renames;
+    std::string recordTemp;
+    try {
+        for (const auto& [name, body] : files) {
+            struct stat st{};
+            mode_t mode = sys_.stat(path(name), &st) == 0 ? (st.st_mode & 07777) : 0666;
+            renames.push_back({createTemporary(body, mode), name});
+        }
+        std::string record = std::string(recordHeading) + "\n";
+        for (const PendingRename& r : renames) record += r.from + "\t" + r.to + "\n";
+        record += std::string(recordEnd) + "\n";
+        recordTemp = createTemporary(record, 0600);
+        syncDirectory(true);
+        if (sys_.rename(path(recordTemp), path(recordName)) != 0)
+            throw Failure(fileFaultMessage(FileStep::Write, errno, dir_));
+    } catch (...) {
+        for (const PendingRename& r : renames) sys_.unlink(path(r.from));
+        if (!recordTemp.empty()) sys_.unlink(path(recordTemp));
+        throw;
+    }
+    // The new set has won: from here a cut-off save is finished by recovery.
+    syncDirectory(false);
+    for (const PendingRename& r : renames)
+        if (sys_.rename(path(r.from), path(r.to)) != 0) throw Failure(message::deviceIoError);
+    syncDirectory(false);
+    if (sys_.unlink(path(recordName)) != 0) throw Failure(message::deviceIoError);
+    syncDirectory(false);
+}
+
+}  // namespace sevranto
