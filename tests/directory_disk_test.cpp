@@ -277,6 +277,97 @@ TEST(DirectoryDisk, RecoveryOfRecordsAndTemporaries) {
     }
 }
 
+// Runs `then` once, right after the n-th fsync of a save: the moment a copy
+// stopped in the middle of its save lets another hand at the folder.
+struct PausingCalls : FileSystemCalls {
+    int at = 0;
+    int fsyncs = 0;
+    std::function<void()> then;
+    int fsync(int fd) override {
+        int rc = FileSystemCalls::fsync(fd);
+        if (++fsyncs == at) then();
+        return rc;
+    }
+};
+
+std::vector<std::string> temporariesOf(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const std::string& n : rawNames(dir))
+        if (n.rfind(DirectoryDisk::temporaryPrefix, 0) == 0) names.push_back(n);
+    return names;
+}
+
+// A save that lost the folder while it was stopped (its lock file removed,
+// another copy in) commits nothing and leaves the set as the other hand did;
+// it removes what it wrote and nothing else, and the other copy's recovery
+// leaves its temporaries alone while it lives.
+TEST(DirectoryDisk, ASaveThatLostTheFolderCommitsNothing) {
+    const FileSet otherSet = {{"P.POR", "other por"}, {"P.NUM", "other num"}, {"P.MKT", "other mkt"}};
+    const std::string lock = std::string("/") + DirectoryDisk::lockFileName;
+    struct Case {
+        const char* what;
+        int at;  // fsyncs 1 to 3 are the files', 4 the record's
+        std::function<void(const std::string& dir)> meanwhile;
+        const FileSet& left;
+        const char* kept;  // a file of another hand that must stay; null: none
+    };
+    const Case cases[] = {
+        {"the lock file removed, another copy loads and recovers", 2,
+         [&](const std::string& dir) {
+             fs::remove(dir + lock);
+             DirectoryDisk other(dir);
+             EXPECT_EQ(other.listFiles().size(), 3u);
+             EXPECT_EQ(temporariesOf(dir).size(), 2u) << "the living save's temporaries are left";
+         },
+         oldSet, nullptr},
+        {"the lock file removed, another copy saves", 3,
+         [&](const std::string& dir) {
+             fs::remove(dir + lock);
+             DirectoryDisk(dir).replaceFiles(otherSet);
+         },
+         otherSet, nullptr},
+        {"the lock file removed and made anew", 4,
+         [&](const std::string& dir) {
+             fs::remove(dir + lock);
+             put(dir + lock, "");
+         },
+         oldSet, DirectoryDisk::lockFileName},
+        {"a temporary removed by hand", 3, [](const std::string& dir) { fs::remove(dir + "/" + temporariesOf(dir)[0]); },
+         oldSet, nullptr},
+        {"a temporary replaced under its name", 4,
+         [](const std::string& dir) {
+             std::string name = dir + "/" + temporariesOf(dir)[1];
+             fs::remove(name);
+             put(name, "another hand's");
+         },
+         oldSet, "another hand's"},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        DirectoryDisk(d.path).replaceFiles(oldSet);
+        PausingCalls calls;
+        calls.at = c.at;
+        calls.then = [&] { c.meanwhile(d.path); };
+        DirectoryDisk disk(d.path, calls);
+        EXPECT_EQ(failureOf([&] { disk.replaceFiles(newSet); }), "Device I/O Error") << c.what;
+        EXPECT_GE(calls.fsyncs, c.at) << c.what;
+        std::set<std::string> expectNames;
+        for (const auto& [name, body] : c.left) {
+            expectNames.insert(name);
+            EXPECT_EQ(slurp(d.path + "/" + name), body) << c.what << ": " << name;
+        }
+        std::set<std::string> names = rawNames(d.path);
+        if (c.kept && std::string(c.kept) == DirectoryDisk::lockFileName) {
+            expectNames.insert(c.kept);
+        } else if (c.kept) {
+            ASSERT_EQ(temporariesOf(d.path).size(), 1u) << c.what;
+            EXPECT_EQ(slurp(d.path + "/" + temporariesOf(d.path)[0]), c.kept) << c.what;
+            expectNames.insert(temporariesOf(d.path)[0]);
+        }
+        EXPECT_EQ(names, expectNames) << c.what << ": the save removed what it wrote, and only that";
+    }
+}
+
 // A small tmpfs on a temporary folder, for the length of a test; `why` says
 // why there is none (mounting needs root).
 struct Tmpfs {

@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
         return keyFromBytes(keys, at);
     });
 
+    if (auto note = FolderLock::obstacleNote(dir)) std::cerr << "sevranto-replay: " << *note << "\n";
     if (!screenFile.empty() && !writeScreen(screenFile, program.screen().dump())) {
         std::cerr << "sevranto-replay: cannot write the screen file '" << screenFile << "': " << std::strerror(errno)
                   << "\n";

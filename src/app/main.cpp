@@ -84,21 +84,27 @@ int main(int argc, char** argv) {
     Io io{con, printer, clock, disk};
     ProgramState state;
     terminal.setWorkInMemory([&state] { return state.stockCount() > 0 || !state.portfolioName.empty(); });
+    // The screen says only the program's own message; what blocks the
+    // folder's lock is told once the terminal is given back.
+    auto leave = [](int status) {
+        if (auto note = FolderLock::obstacleNote(".")) std::fprintf(stderr, "sevranto: %s\n", note->c_str());
+        return status;
+    };
     try {
         runProgram(state, io);
     } catch (const Break&) {
         terminal.stop();
         std::printf("*Break at address %s\n", reportLocation("*Break").c_str());
-        return 1;
+        return leave(1);
     } catch (const SessionEnded& ended) {
         terminal.stop();
-        if (!ended.lost) return 0;
+        if (!ended.lost) return leave(0);
         std::fprintf(stderr, "sevranto: %s\n", ended.why.c_str());
-        return 1;
+        return leave(1);
     }
     // The screen as the program left it (cleared by Quit) is drawn before the
     // terminal is given back.
     con.show();
     terminal.stop();
-    return 0;
+    return leave(0);
 }

@@ -76,11 +76,14 @@ struct PortfolioHeader {
 };
 
 // A portfolio set on disk as this copy last loaded or saved it: the stamp
-// (save date) in its .NUM, with the size and time of change of the .NUM.
+// (save date) in its .NUM, with the .NUM's size, times of change of its
+// contents and of the file, and inode.
 struct SetVersion {
     std::string stamp;
     long long size = 0;
     long long modified = 0;
+    long long changed = 0;
+    unsigned long long inode = 0;
     bool operator==(const SetVersion&) const = default;
 };
 

@@ -118,8 +118,9 @@ std::optional<FileStamp> DirectoryDisk::fileStamp(const std::string& name) {
     FolderHold hold(*this, FolderAccess::Read);
     struct stat st{};
     if (sys_.stat(path(name), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FileStamp{static_cast<long long>(st.st_size),
-                     static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+    auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+    return FileStamp{static_cast<long long>(st.st_size), ns(st.st_mtim), ns(st.st_ctim),
+                     static_cast<unsigned long long>(st.st_ino)};
 }
 
 // ---- replacing ----

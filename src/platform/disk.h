@@ -39,11 +39,15 @@ private:
     std::size_t pos_ = 0;
 };
 
-// What tells one version of a file from another: its size and the time of
-// its last change, in nanoseconds.
+// What tells one version of a file from another: its size, the times of
+// the last change of its contents and of the file, in nanoseconds, and the
+// file itself (a file replaced by another has another inode, whatever times
+// a coarse file system gives it).
 struct FileStamp {
     long long size = 0;
     long long modified = 0;
+    long long changed = 0;
+    unsigned long long inode = 0;
     bool operator==(const FileStamp&) const = default;
 };
 

@@ -41,6 +41,8 @@ bool writeProtected(const struct stat& st) {
     return (st.st_mode & S_IWOTH) == 0;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 struct PendingRename {
     std::string from, to;
 };
@@ -176,26 +178,43 @@ void SetCommit::recover(bool saving) {
         }
     }
     for (const auto& [name, isDir] : temporariesIn(dir_))
-        if (!isDir) sys_.unlink(path(name));
+        if (!isDir && !inUseBySave(name)) sys_.unlink(path(name));
+}
+
+// A save under way keeps a lock on each of its temporaries, so a lock that
+// cannot be had tells one that a living process still writes.
+bool SetCommit::inUseBySave(const std::string& name) {
+    UniqueFd fd(sys_.open(path(name), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0));
+    return fd && sys_.flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 // ---- replacing ----
 
-// Writes the body to a new temporary file, synced and closed; returns its name.
-std::string SetCommit::createTemporary(const std::string& body, mode_t mode) {
-    std::string name;
+// Writes the body to a new temporary file, synced and closed; the file
+// stays locked and marked through a second descriptor.
+SetCommit::Temporary SetCommit::createTemporary(const std::string& body, mode_t mode) {
+    Temporary t;
     UniqueFd fd;
     char token[17];
     std::snprintf(token, sizeof token, "%016llx", static_cast<unsigned long long>(token_));
     for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
-        name = temporaryPrefix + std::to_string(::getpid()) + "-" + token + "-" + std::to_string(nextTemporary_++);
-        fd.reset(sys_.open(path(name), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        t.name = temporaryPrefix + std::to_string(::getpid()) + "-" + token + "-" + std::to_string(nextTemporary_++);
+        fd.reset(sys_.open(path(t.name), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (!fd && errno != EEXIST) throw Failure(fileFaultMessage(FileStep::Create, errno, dir_));
     }
     if (!fd) throw Failure(message::tooManyFiles);
+    // Without locks on this file system the mark still tells the file.
+    sys_.flock(fd.get(), LOCK_EX | LOCK_NB);
+    t.mark.reset(sys_.duplicate(fd.get()));
+    if (!t.mark) {
+        int err = errno;
+        fd.reset();
+        sys_.unlink(path(t.name));
+        throw Failure(fileFaultMessage(FileStep::Create, err, dir_));
+    }
     auto fail = [&](int err) {
         fd.reset();
-        sys_.unlink(path(name));
+        if (stillOurs(t)) sys_.unlink(path(t.name));
         return Failure(fileFaultMessage(FileStep::Write, err, dir_));
     };
     std::size_t done = 0;
@@ -207,7 +226,21 @@ std::string SetCommit::createTemporary(const std::string& body, mode_t mode) {
     }
     if (sys_.fsync(fd.get()) != 0) throw fail(errno);
     if (sys_.close(fd.release()) != 0) throw fail(errno);
-    return name;
+    return t;
+}
+
+// The temporary is still the file this save wrote, under its name.
+bool SetCommit::stillOurs(const Temporary& t) {
+    struct stat mine{}, named{};
+    return sys_.fstat(t.mark.get(), &mine) == 0 && mine.st_nlink > 0 && sys_.lstat(path(t.name), &named) == 0 &&
+           sameFile(mine, named);
+}
+
+// Removes the temporaries that are still this save's own, and nothing that
+// another hand put under their names.
+void SetCommit::removeOurs(const std::vector<Temporary>& temporaries) noexcept {
+    for (const Temporary& t : temporaries)
+        if (stillOurs(t)) sys_.unlink(path(t.name));
 }
 
 void SetCommit::replace(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -224,30 +257,34 @@ void SetCommit::replace(const std::vector<std::pair<std::string, std::string>>& 
             throw Failure(message::diskWriteProtect);
     }
 
-    std::vector<PendingRename> renames;
-    std::string recordTemp;
+    std::vector<Temporary> temporaries;  // the files' in the set's order, then the record's
     try {
         for (const auto& [name, body] : files) {
             struct stat st{};
             mode_t mode = sys_.stat(path(name), &st) == 0 ? (st.st_mode & 07777) : 0666;
-            renames.push_back({createTemporary(body, mode), name});
+            temporaries.push_back(createTemporary(body, mode));
         }
         std::string record = std::string(recordHeading) + "\n";
-        for (const PendingRename& r : renames) record += r.from + "\t" + r.to + "\n";
+        for (std::size_t i = 0; i < files.size(); ++i) record += temporaries[i].name + "\t" + files[i].first + "\n";
         record += std::string(recordEnd) + "\n";
-        recordTemp = createTemporary(record, 0600);
+        temporaries.push_back(createTemporary(record, 0600));
         syncDirectory(true);
-        if (sys_.rename(path(recordTemp), path(recordName)) != 0)
+        // Another copy may have taken the folder while this one was stopped
+        // (its lock file removed by hand, its temporaries cleared): then this
+        // save's turn is over.
+        if (!lock_.stillHeld()) throw Failure(message::deviceIoError);
+        for (const Temporary& t : temporaries)
+            if (!stillOurs(t)) throw Failure(message::deviceIoError);
+        if (sys_.rename(path(temporaries.back().name), path(recordName)) != 0)
             throw Failure(fileFaultMessage(FileStep::Write, errno, dir_));
     } catch (...) {
-        for (const PendingRename& r : renames) sys_.unlink(path(r.from));
-        if (!recordTemp.empty()) sys_.unlink(path(recordTemp));
+        removeOurs(temporaries);
         throw;
     }
     // The new set has won: from here a cut-off save is finished by recovery.
     syncDirectory(false);
-    for (const PendingRename& r : renames)
-        if (sys_.rename(path(r.from), path(r.to)) != 0) throw Failure(message::deviceIoError);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (sys_.rename(path(temporaries[i].name), path(files[i].first)) != 0) throw Failure(message::deviceIoError);
     syncDirectory(false);
     if (sys_.unlink(path(recordName)) != 0) throw Failure(message::deviceIoError);
     syncDirectory(false);

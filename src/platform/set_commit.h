@@ -5,6 +5,13 @@
 // record is removed. A record left by a killed save is finished, and stray
 // temporary files are removed, before anything is read or written, so a
 // reader sees either the whole old set or the whole new one.
+//
+// A save commits only while it still holds the folder's lock on the file at
+// the lock's path and its temporaries are still the files it wrote: a save
+// that was stopped while another copy took the folder over commits nothing,
+// so the other copy's work is never mixed with it. A saver keeps a lock on
+// each of its temporaries until it is done, and recovery leaves the
+// temporaries of a save that is still under way.
 #pragma once
 
 #include <sys/types.h>
@@ -39,7 +46,9 @@ public:
     // changed, when a file of the set stands on disk as something other than
     // an ordinary file ("Too many files" for a directory, "Device I/O Error"
     // otherwise), has no write permission for the user by its mode bits
-    // ("Disk Write Protect").
+    // ("Disk Write Protect"), or when the folder's lock or a temporary was
+    // taken away before the commit ("Device I/O Error": what the save wrote is
+    // removed, and the set stays as the other hand left it).
     void replace(const std::vector<std::pair<std::string, std::string>>& files);
 
     // Whether a killed save left its record or temporaries behind.
@@ -56,8 +65,15 @@ public:
 
 private:
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string createTemporary(const std::string& body, mode_t mode);
+    struct Temporary {
+        std::string name;
+        UniqueFd mark;  // keeps the file's lock, and tells the file by its inode
+    };
+    Temporary createTemporary(const std::string& body, mode_t mode);
     void syncDirectory(bool required);
+    bool stillOurs(const Temporary& t);
+    void removeOurs(const std::vector<Temporary>& temporaries) noexcept;
+    bool inUseBySave(const std::string& name);
     UniqueFd openOrdinaryFile(const std::string& path);
 
     std::string dir_;

@@ -39,6 +39,8 @@ std::optional<SetVersion> versionOnDisk(Disk& disk, const std::string& base) {
     SetVersion v;
     v.size = stamp->size;
     v.modified = stamp->modified;
+    v.changed = stamp->changed;
+    v.inode = stamp->inode;
     try {
         std::unique_ptr<ByteSource> file = disk.openFile(*num);
         if (file) {

@@ -16,6 +16,7 @@
 #include "csv/portfolio_files.h"
 #include "csv/quotes.h"
 #include "model/failure.h"
+#include "platform/folder_lock.h"
 #include "platform/output_file.h"
 #include "storage/file_names.h"
 
@@ -209,5 +210,6 @@ int main(int argc, char** argv) {
     } catch (const Failure& e) {
         std::cerr << tool << ": " << e.message << "\n";
     }
+    if (auto note = FolderLock::obstacleNote(".")) std::cerr << tool << ": " << *note << "\n";
     return 1;
 }
