@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <new>
 #include <random>
 #include <set>
 #include <sstream>
@@ -19,6 +24,7 @@
 #include "app/headless.h"
 #include "bounded.h"
 #include "platform/directory_disk.h"
+#include "platform/folder_lock.h"
 #include "storage/file_format.h"
 #include "temp_folder.h"
 
@@ -492,6 +498,201 @@ TEST(SharedFolder, OddEntriesInTheWritersPlaces) {
         fs::remove_all(t.file(c.name));
         fs::remove(t.file("TARGET"));
         EXPECT_EQ(finalId(t.path), std::string(c.outcome).rfind(", ok") != std::string::npos ? 2 : 1) << c.what;
+    }
+}
+
+// Waits until the child stops (or ends); false at the deadline.
+bool waitForStop(pid_t child, std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
+    int status = 0;
+    while (Clock::now() < deadline) {
+        pid_t r = ::waitpid(child, &status, WNOHANG | WUNTRACED);
+        if (r == child) return WIFSTOPPED(status);
+        ::usleep(2000);
+    }
+    return false;
+}
+
+// A copy stopped in the middle of its save; the user, told "File already
+// open" by a second copy, removes the lock file; the second copy loads; the
+// first is continued. Its save commits nothing and says so, and the set is
+// the one the second copy loaded.
+TEST(SharedFolder, ASaveContinuedAfterItsLockWentCommitsNothing) {
+    TempFolder t;
+    writeSet(t.path, 1);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        ::close(out[0]);
+        // Stops itself once the second of its temporaries is synced.
+        struct StopInTheSave : FileSystemCalls {
+            int fsyncs = 0;
+            int fsync(int fd) override {
+                int rc = FileSystemCalls::fsync(fd);
+                if (++fsyncs == 2) ::raise(SIGSTOP);
+                return rc;
+            }
+        } calls;
+        DirectoryDisk disk(t.path, calls);
+        Headless h(disk);
+        std::string r = loadThroughMenu(h);
+        putSave(h.state, 2);
+        r += ", " + reportOf(h, "sy");
+        if (::write(out[1], r.data(), r.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    if (!waitForStop(saver, std::chrono::seconds(30))) {
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        FAIL() << "the saver did not stop in its save";
+    }
+    {
+        DirectoryDisk disk(t.path);
+        disk.setLockTimeout(std::chrono::milliseconds(200));
+        Headless h(disk);
+        EXPECT_EQ(loadThroughMenu(h), "File already open");
+        fs::remove(t.file(DirectoryDisk::lockFileName));
+        EXPECT_EQ(loadThroughMenu(h), "ok");
+        EXPECT_EQ(idOf(h.state), 1);
+        std::size_t temporaries = 0;
+        for (const std::string& n : rawNames(t.path)) temporaries += n.rfind(DirectoryDisk::temporaryPrefix, 0) == 0;
+        EXPECT_EQ(temporaries, 2u) << "the stopped save's temporaries are left to it";
+    }
+    ::kill(saver, SIGCONT);
+    std::string said;
+    pollfd p{out[0], POLLIN, 0};
+    char buf[256];
+    for (ssize_t n = 1; n > 0 && ::poll(&p, 1, 30000) == 1;) {
+        n = ::read(out[0], buf, sizeof buf);
+        if (n > 0) said.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, nullptr, 0);
+    EXPECT_EQ(said, "ok, Device I/O Error");
+    EXPECT_EQ(finalId(t.path), 1) << "the set as the second copy left it";
+    EXPECT_EQ(rawNames(t.path), justTheSet) << "the first copy removed what it wrote";
+}
+
+// Copies take the lock exclusive and let it go, the last holder removing
+// the lock file each time, while others wait for it: a lock taken on a file
+// that was removed meanwhile is never counted, so no two hold it at once.
+TEST(SharedFolder, TheLockIsNeverHeldTwiceWhileItsFileComesAndGoes) {
+    TempFolder t;
+    struct Counts {
+        std::atomic<int> exclusive, shared, overlaps, taken, failures;
+    };
+    void* mem = ::mmap(nullptr, sizeof(Counts), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mem, MAP_FAILED);
+    Counts* counts = new (mem) Counts{};
+    const int copies = 8, rounds = 300;
+    std::vector<Copy> all;
+    for (int c = 0; c < copies; ++c) {
+        Copy copy;
+        copy.pid = ::fork();
+        if (copy.pid == 0) {
+            FileSystemCalls sys;
+            FolderLock lock(t.path, sys);
+            for (int i = 0; i < rounds; ++i) {
+                // One take in four is a reader's.
+                const bool exclusive = (i + c) % 4 != 0;
+                try {
+                    lock.take(exclusive, Clock::now() + std::chrono::seconds(20));
+                } catch (...) {
+                    ++counts->failures;
+                    continue;
+                }
+                ++counts->taken;
+                int ex = exclusive ? ++counts->exclusive : counts->exclusive.load();
+                int sh = exclusive ? counts->shared.load() : ++counts->shared;
+                if (ex > 1 || (ex == 1 && sh > 0)) ++counts->overlaps;
+                ::sched_yield();
+                if (exclusive) --counts->exclusive;
+                else --counts->shared;
+                lock.release();
+            }
+            ::_exit(0);
+        }
+        all.push_back(copy);
+    }
+    waitForAll(all, std::chrono::seconds(120));
+    EXPECT_EQ(counts->failures.load(), 0);
+    EXPECT_EQ(counts->taken.load(), copies * rounds);
+    EXPECT_EQ(counts->overlaps.load(), 0) << "two copies held the lock at once";
+    EXPECT_EQ(rawNames(t.path), std::set<std::string>{}) << "the last holder removed the lock file";
+    ::munmap(mem, sizeof(Counts));
+}
+
+// A file system whose times are too coarse to tell two saves apart: the
+// other copy's save still shows, since its .NUM is another file.
+TEST(SharedFolder, AnotherCopysSaveShowsWhateverTheTimesSay) {
+    TempFolder t;
+    writeSet(t.path, 1);
+    DirectoryDisk diskA(t.path), diskB(t.path);
+    Headless a(diskA), b(diskB);
+    ASSERT_EQ(loadThroughMenu(a), "ok");
+    ASSERT_EQ(reportOf(a, "sy"), "ok");
+    ASSERT_EQ(loadThroughMenu(b), "ok");
+    struct stat before{};
+    ASSERT_EQ(::stat(t.file("K.NUM").c_str(), &before), 0);
+    ASSERT_EQ(reportOf(b, "sy"), "ok") << "the same .NUM again: the same stamp and size";
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, t.file("K.NUM").c_str(), times, 0), 0);
+    struct stat after{};
+    ASSERT_EQ(::stat(t.file("K.NUM").c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    a.con.clear();
+    a.run("sy", Next::MainMenu);
+    EXPECT_EQ(row(a, 2), "K changed on disk since loaded. Replace (Y/N):");
+}
+
+// Something other than a lock file where the lock file belongs: the
+// program's report stays its own, the tools tell on stderr what stands there
+// and what to do, and it is never followed or removed.
+TEST(SharedFolder, TheToolsSayWhatStandsWhereTheLockFileBelongs) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a link", [](const std::string& p) { fs::create_symlink("TARGET", p); },
+         "'.sevranto-lock' is a symbolic link to 'TARGET', where the folder's lock file belongs"},
+        {"a directory", [](const std::string& p) { fs::create_directory(p); },
+         "'.sevranto-lock' is a directory, where the folder's lock file belongs"},
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); },
+         "'.sevranto-lock' is a FIFO (named pipe), where the folder's lock file belongs"},
+    };
+    for (const Case& c : cases) {
+        TempFolder t, scratch;
+        writeSet(t.path, 1);
+        fs::rename(t.file("K.NUM"), t.file("SEVRANTO.NUM"));
+        fs::rename(t.file("K.POR"), t.file("SEVRANTO.POR"));
+        fs::rename(t.file("K.MKT"), t.file("SEVRANTO.MKT"));
+        std::ofstream(t.file("TARGET")) << "the user's";
+        c.make(t.file(DirectoryDisk::lockFileName));
+        std::ofstream(scratch.file("keys")) << "ls";
+        const std::string replay = "cd '" + t.path + "' && timeout 30 " + SEVRANTO_REPLAY +
+                                   " --clock '03-07-1985 09:30:00' --printer /dev/null --screen " +
+                                   scratch.file("screen") + " " + scratch.file("keys");
+        testing::CommandRun r = testing::runCommand(replay, scratch.path);
+        EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+        EXPECT_NE(slurp(scratch.file("screen")).find("File not found at address "), std::string::npos) << c.what;
+        EXPECT_NE(r.err.find(std::string("sevranto-replay: ") + c.says), std::string::npos) << c.what << ": " << r.err;
+
+        r = testing::runCommand("cd '" + t.path + "' && timeout 30 " SEVRANTO_CSV " export", scratch.path);
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_NE(r.err.find("sevranto-csv: SEVRANTO: File not found\n"), std::string::npos) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find(std::string("sevranto-csv: ") + c.says), std::string::npos) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find("then try again"), std::string::npos) << c.what << ": " << r.err;
+
+        EXPECT_EQ(slurp(t.file("TARGET")), "the user's") << c.what << ": never followed";
+        struct stat st{};
+        EXPECT_EQ(::lstat(t.file(DirectoryDisk::lockFileName).c_str(), &st), 0) << c.what << ": never removed";
     }
 }
 
