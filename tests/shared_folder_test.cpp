@@ -354,11 +354,18 @@ TEST(SharedFolder, KillsDuringSavesBesideASecondCopy) {
               << b.saved.size() << " times and loaded " << b.loaded.size() << " times beside them\n";
 }
 
-TEST(SharedFolder, ASaveOverAnotherCopysSaveAsksFirst) {
+// Two copies of the program in one folder that holds the set 1.
+struct TwoCopies {
+    TwoCopies() : diskA(t.path), diskB(t.path), a(diskA), b(diskB) { writeSet(t.path, 1); }
     TempFolder t;
-    writeSet(t.path, 1);
-    DirectoryDisk diskA(t.path), diskB(t.path);
-    Headless a(diskA), b(diskB);
+    DirectoryDisk diskA, diskB;
+    Headless a, b;
+};
+
+TEST(SharedFolder, ASaveOverAnotherCopysSaveAsksFirst) {
+    TwoCopies copies;
+    TempFolder& t = copies.t;
+    Headless &a = copies.a, &b = copies.b;
     ASSERT_EQ(loadThroughMenu(a), "ok");
     ASSERT_EQ(loadThroughMenu(b), "ok");
     putSave(b.state, 2);
@@ -629,10 +636,9 @@ TEST(SharedFolder, TheLockIsNeverHeldTwiceWhileItsFileComesAndGoes) {
 // A file system whose times are too coarse to tell two saves apart: the
 // other copy's save still shows, since its .NUM is another file.
 TEST(SharedFolder, AnotherCopysSaveShowsWhateverTheTimesSay) {
-    TempFolder t;
-    writeSet(t.path, 1);
-    DirectoryDisk diskA(t.path), diskB(t.path);
-    Headless a(diskA), b(diskB);
+    TwoCopies copies;
+    TempFolder& t = copies.t;
+    Headless &a = copies.a, &b = copies.b;
     ASSERT_EQ(loadThroughMenu(a), "ok");
     ASSERT_EQ(reportOf(a, "sy"), "ok");
     ASSERT_EQ(loadThroughMenu(b), "ok");
