@@ -41,8 +41,6 @@ public:
     void releaseFolder() noexcept override;
     void setLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
 
-    const std::string& dir() const { return dir_; }
-
     // Under the exclusive lock: finishes or clears a killed save (see
     // SetCommit::recover).
     void recover();
