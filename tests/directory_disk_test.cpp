@@ -208,6 +208,7 @@ TEST(DirectoryDisk, FaultsInTheLockTheChecksAndTheRecovery) {
         {"a directory at the record's name that cannot go", F::Rmdir, 1, EBUSY, "", "Too many files", false},
         {"the record cannot be removed after the renames", F::Unlink, 1, EIO, nullptr, "Device I/O Error", true},
         {"a file's mode cannot be read", F::Stat, 4, EIO, nullptr, "", true},
+        {"no descriptor left to keep a temporary", F::Dup, 2, EMFILE, nullptr, "Too many files", false},
     };
     for (const Case& c : cases) {
         TempDir d;
