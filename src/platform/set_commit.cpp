@@ -10,6 +10,7 @@
 
 #include "model/failure.h"
 #include "platform/fault_message.h"
+#include "platform/write_all.h"
 
 namespace sevranto {
 
@@ -217,13 +218,7 @@ SetCommit::Temporary SetCommit::createTemporary(const std::string& body, mode_t 
         if (stillOurs(t)) sys_.unlink(path(t.name));
         return Failure(fileFaultMessage(FileStep::Write, err, dir_));
     };
-    std::size_t done = 0;
-    while (done < body.size()) {
-        ssize_t n = sys_.write(fd.get(), body.data() + done, body.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw fail(n < 0 ? errno : ENOSPC);
-        done += static_cast<std::size_t>(n);
-    }
+    if (writeAll(sys_, fd.get(), body) != WriteEnd::Written) throw fail(errno);
     if (sys_.fsync(fd.get()) != 0) throw fail(errno);
     if (sys_.close(fd.release()) != 0) throw fail(errno);
     return t;
