@@ -20,28 +20,9 @@ stop_and_continue() {
     local s=$where-$sig dir=$work/$where-$sig
     mkdir -p "$dir"
     # An interactive shell with job control, as a user has.
-    start_shell "$s" "$dir" || return
-    tm send-keys -t "$s" -l -- "stty -g >before"
-    tm send-keys -t "$s" Enter
-    tm send-keys -t "$s" -l -- "bash -c 'echo \$\$ >pid; exec \"\$0\"' \"$program\""
-    tm send-keys -t "$s" Enter
-    if ! $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null; then
-        fail "$s: the title screen did not come up"
-        return
-    fi
-    local until="-23-" cursor=1 keys=""
-    if [ "$where" = menu ]; then
-        tm send-keys -t "$s" Enter
-        until="Load Save InnerMenu" cursor=0 keys="q y"
-    else
-        # Part of a month typed, so that the prompt holds a line being edited.
-        tm send-keys -t "$s" -l 1
-        until="Sevranto" keys="BSpace Enter q y"
-    fi
-    if ! $screen_tool settle "$socket" "$s" "$dir/running" --until "$until" >/dev/null; then
-        fail "$s: sevranto did not come to rest before the stop"
-        return
-    fi
+    start_job "$s" "$dir" || return
+    local until cursor keys
+    come_to_rest "$where" "$s" "$dir" || return
 
     kill "-$sig" "$(cat "$dir/pid")"
     if ! $screen_tool settle "$socket" "$s" "$dir/stopped" --until "Stopped" >/dev/null; then

@@ -27,31 +27,20 @@ replay_dump() {
         --screen "$work/$name.dump" "$work/$name.keys"
 }
 
+# at_main_menu SESSION DIR: Return at the month; the main menu in DIR/menu.
+at_main_menu() {
+    tm send-keys -t "$1" Enter
+    $screen_tool settle "$socket" "$1" "$2/menu" --until "Load Save InnerMenu" >/dev/null ||
+        { fail "$1: the main menu did not come up"; return 1; }
+}
+
 # suspend_and_fg WHERE: Control-Z at the main menu or at the month prompt.
 suspend_and_fg() {
     local where=$1 s=$1 dir=$work/$1
     mkdir -p "$dir"
-    start_shell "$s" "$dir" || return
-    tm send-keys -t "$s" -l -- "stty -g >before"
-    tm send-keys -t "$s" Enter
-    tm send-keys -t "$s" -l -- "bash -c 'echo \$\$ >pid; exec \"\$0\"' \"$program\""
-    tm send-keys -t "$s" Enter
-    if ! $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null; then
-        fail "$s: the title screen did not come up"
-        return
-    fi
-    local until="-23-" cursor=1 keys=""
-    if [ "$where" = menu ]; then
-        tm send-keys -t "$s" Enter
-        until="Load Save InnerMenu" cursor=0 keys="q y"
-    else
-        tm send-keys -t "$s" -l 1
-        until="Sevranto" keys="BSpace Enter q y"
-    fi
-    if ! $screen_tool settle "$socket" "$s" "$dir/running" --until "$until" >/dev/null; then
-        fail "$s: sevranto did not come to rest before Control-Z"
-        return
-    fi
+    start_job "$s" "$dir" || return
+    local until cursor keys
+    come_to_rest "$where" "$s" "$dir" || return
 
     tm send-keys -t "$s" C-z
     if ! $screen_tool settle "$socket" "$s" "$dir/stopped" --until "Stopped" >/dev/null; then
@@ -101,17 +90,11 @@ first_command() {
     local s=first dir=$work/first
     mkdir -p "$dir"
     cp "$work/start"/* "$dir/"
-    tm new-session -d -s "$s" -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$dir" "$program"
+    start_pane "$s" "$dir" || return
     tm set-hook -t "$s" alert-bell "run-shell 'touch $dir/bell'"
     tm set-option -t "$s" bell-action any
     tm set-option -t "$s" monitor-bell on
-    if ! $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null; then
-        fail "$s: the title screen did not come up"
-        return
-    fi
-    tm send-keys -t "$s" Enter
-    $screen_tool settle "$socket" "$s" "$dir/menu" --until "Load Save InnerMenu" >/dev/null ||
-        { fail "$s: the main menu did not come up"; return; }
+    at_main_menu "$s" "$dir" || return
     tm send-keys -t "$s" C-z
     local i
     for i in $(seq 50); do [ -e "$dir/bell" ] && break; sleep 0.1; done
@@ -140,14 +123,7 @@ outside_bytes() {
     local s=outside dir=$work/outside
     mkdir -p "$dir"
     cp "$work/start"/* "$dir/"
-    tm new-session -d -s "$s" -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$dir" "$program"
-    if ! $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null; then
-        fail "$s: the title screen did not come up"
-        return
-    fi
-    tm send-keys -t "$s" Enter
-    $screen_tool settle "$socket" "$s" "$dir/menu" --until "Load Save InnerMenu" >/dev/null ||
-        { fail "$s: the main menu did not come up"; return; }
+    start_pane "$s" "$dir" && at_main_menu "$s" "$dir" || return
     local tty
     tty=$(tm display-message -p -t "$s" '#{pane_tty}')
     printf '\r\n\nMessage from a background job\r\n' >"$tty"
@@ -181,11 +157,7 @@ stepping() {
     local s=stepping dir=$work/stepping
     mkdir -p "$dir"
     cp "$work/start"/* "$dir/"
-    tm new-session -d -s "$s" -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$dir" "$program"
-    if ! $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null; then
-        fail "$s: the title screen did not come up"
-        return
-    fi
+    start_pane "$s" "$dir" || return
     local key
     for key in Enter l s; do
         tm send-keys -t "$s" "$key"

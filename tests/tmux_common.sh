@@ -73,6 +73,48 @@ exec sleep 600
 EOF
 }
 
+# start_job SESSION DIR: in an interactive shell in DIR (start_shell), with
+# its stty modes kept in DIR/before, sevranto started as a job, its pid in
+# DIR/pid, and come to the title screen.
+start_job() {
+    local s=$1 dir=$2
+    start_shell "$s" "$dir" || return 1
+    tm send-keys -t "$s" -l -- "stty -g >before"
+    tm send-keys -t "$s" Enter
+    tm send-keys -t "$s" -l -- "bash -c 'echo \$\$ >pid; exec \"\$0\"' \"$program\""
+    tm send-keys -t "$s" Enter
+    $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null ||
+        { fail "$s: the title screen did not come up"; return 1; }
+}
+
+# come_to_rest WHERE SESSION DIR: from the title screen to a wait, "menu" (the
+# main menu) or "prompt" (the month, with part of a line typed), captured in
+# DIR/running. Sets the caller's `until` (a text of that screen), `cursor`
+# (the cursor flag it shows) and `keys` (the keys that end the program from
+# there).
+come_to_rest() {
+    local where=$1 s=$2 dir=$3
+    if [ "$where" = menu ]; then
+        tm send-keys -t "$s" Enter
+        until="Load Save InnerMenu" cursor=0 keys="q y"
+    else
+        # Part of a month typed, so that the prompt holds a line being edited.
+        tm send-keys -t "$s" -l 1
+        until="Sevranto" cursor=1 keys="BSpace Enter q y"
+    fi
+    $screen_tool settle "$socket" "$s" "$dir/running" --until "$until" >/dev/null ||
+        { fail "$s: sevranto did not come to rest at the $where"; return 1; }
+}
+
+# start_pane SESSION DIR: a pane of 80 x 25 whose own command is the wrapper
+# (write_wrapper) running sevranto in DIR, come to the title screen.
+start_pane() {
+    local s=$1 dir=$2
+    tm new-session -d -s "$s" -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$dir" "$program"
+    $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null ||
+        { fail "$s: the title screen did not come up"; return 1; }
+}
+
 # same_modes LABEL BEFORE AFTER: two files of `stty -g` hold the same modes.
 same_modes() {
     [ "$(cat "$2")" = "$(cat "$3")" ] || fail "$1: the stty modes changed: $(cat "$2"), then $(cat "$3")"
