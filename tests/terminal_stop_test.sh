@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# SIGTSTP from outside stops sevranto with the terminal given back to the
+# SIGTSTP from outside, or Control-Z typed at the menu or at a line prompt,
+# stops sevranto with the terminal given back to the
 # shell (its stty modes, the normal screen, the cursor shown, normal cursor
 # keys); `fg` continues it, and it takes the terminal again and draws the
 # screen it had: at the main menu, and at a line prompt with the cursor shown.
@@ -24,13 +25,14 @@ stop_and_continue() {
     local until cursor keys
     come_to_rest "$where" "$s" "$dir" || return
 
-    kill "-$sig" "$(cat "$dir/pid")"
+    # KEY: Control-Z typed, as users of other terminal programs stop one.
+    if [ "$sig" = KEY ]; then tm send-keys -t "$s" C-z; else kill "-$sig" "$(cat "$dir/pid")"; fi
     if ! $screen_tool settle "$socket" "$s" "$dir/stopped" --until "Stopped" >/dev/null; then
         fail "$s: the shell did not report sevranto stopped"
         kill -KILL "$(cat "$dir/pid")" 2>/dev/null
         return
     fi
-    if [ "$sig" = TSTP ]; then
+    if [ "$sig" != STOP ]; then
         given_back "$s, stopped" "$s"
         grep -q '^shell\$ *$' "$dir/stopped" || fail "$s: the shell prompt is not shown while stopped"
     fi
@@ -70,7 +72,7 @@ stop_and_continue() {
 
 start_server
 logs=()
-for run in menu:TSTP prompt:TSTP menu:STOP; do
+for run in menu:TSTP prompt:TSTP menu:STOP menu:KEY prompt:KEY; do
     logs+=("$work/$run.log")
     run_logged "$work/$run.log" stop_and_continue "${run%:*}" "${run#*:}"
 done

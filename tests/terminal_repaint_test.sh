@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# The keys users bring from other terminal programs. Control-Z in a shell
-# with job control stops sevranto with the terminal given back (the shell's
-# prompt works on the normal screen, with its own stty modes); `fg` draws
-# the exact screen again, and Quit still ends it. As the first command of a
-# pane, where no shell could continue it, Control-Z only beeps. Bytes put on
-# the terminal from outside neither survive the program's own clear of the
+# The keys users bring from other terminal programs, beyond a stop (which
+# terminal_stop_test.sh types in a shell): as the first command of a pane,
+# where no shell could continue it, Control-Z only beeps. Bytes put on the
+# terminal from outside neither survive the program's own clear of the
 # screen nor misplace what it draws next, and Control-L repaints the exact
 # screen over them; on the stock screen it does not step to the next stock.
-#   bash terminal_suspend_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
+#   bash terminal_repaint_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/tmux_common.sh"
@@ -32,56 +30,6 @@ at_main_menu() {
     tm send-keys -t "$1" Enter
     $screen_tool settle "$socket" "$1" "$2/menu" --until "Load Save InnerMenu" >/dev/null ||
         { fail "$1: the main menu did not come up"; return 1; }
-}
-
-# suspend_and_fg WHERE: Control-Z at the main menu or at the month prompt.
-suspend_and_fg() {
-    local where=$1 s=$1 dir=$work/$1
-    mkdir -p "$dir"
-    start_job "$s" "$dir" || return
-    local until cursor keys
-    come_to_rest "$where" "$s" "$dir" || return
-
-    tm send-keys -t "$s" C-z
-    if ! $screen_tool settle "$socket" "$s" "$dir/stopped" --until "Stopped" >/dev/null; then
-        fail "$s: Control-Z did not stop sevranto"
-        kill -KILL "$(cat "$dir/pid")" 2>/dev/null
-        return
-    fi
-    given_back "$s, stopped" "$s"
-    tm send-keys -t "$s" -l -- "stty -g >stopped-modes; echo shell-\$((1 + 1))-works"
-    tm send-keys -t "$s" Enter
-    if $screen_tool settle "$socket" "$s" "$dir/shell" --until "shell-2-works" >/dev/null; then
-        same_modes "$s, stopped" "$dir/before" "$dir/stopped-modes"
-    else
-        fail "$s: the shell's prompt does not work while sevranto is stopped"
-    fi
-
-    tm send-keys -t "$s" -l fg
-    tm send-keys -t "$s" Enter
-    if $screen_tool settle "$socket" "$s" "$dir/continued" --until "$until" --gone "shell-2-works" >/dev/null; then
-        $screen_tool same "$dir/running" "$dir/continued" --ignore "$clock_columns" ||
-            fail "$s: the screen after fg is not the screen before Control-Z"
-        [ "$(flag "$s" alternate_on)" = 1 ] || fail "$s: continued off the alternate screen"
-        [ "$(flag "$s" cursor_flag)" = "$cursor" ] || fail "$s: continued with the cursor flag $(flag "$s" cursor_flag)"
-    else
-        fail "$s: sevranto did not draw its screen again after fg"
-    fi
-
-    local key
-    for key in $keys; do
-        tm send-keys -t "$s" "$key"
-        sleep 0.3
-    done
-    tm send-keys -t "$s" -l -- 'echo "sevranto-ended:$?"'
-    tm send-keys -t "$s" Enter
-    if $screen_tool settle "$socket" "$s" "$dir/ended" --until "sevranto-ended:0" >/dev/null; then
-        given_back "$s, ended" "$s"
-    else
-        fail "$s: sevranto did not end through Quit after fg"
-    fi
-    kill -KILL "$(cat "$dir/pid")" 2>/dev/null
-    tm kill-session -t "$s" 2>/dev/null
 }
 
 # first_command: sevranto as the pane's own command; Control-Z beeps, and the
@@ -181,10 +129,6 @@ stepping() {
 write_wrapper
 start_server
 logs=()
-for run in menu prompt; do
-    logs+=("$work/$run.log")
-    run_logged "$work/$run.log" suspend_and_fg "$run"
-done
 logs+=("$work/first.log")
 run_logged "$work/first.log" first_command
 logs+=("$work/outside.log")
@@ -194,4 +138,4 @@ run_logged "$work/stepping.log" stepping
 wait
 gather "${logs[@]}"
 
-finish "terminal suspend test passed"
+finish "terminal repaint test passed"
