@@ -153,8 +153,10 @@ TEST(Export, StoredFieldsUnderTheirNamesAndTextsQuoted) {
     s.exchName = "NYSE \"Big\", \x84" "ber";  // a quote, a comma and the code page 437 a-umlaut
     s.buyPrice = 0.75f;
     s.curPrice = 12345678;
+    s.salesPerShare = 1.5E+09f;
+    s.earnPerShare = 1.5E-09f;
     std::string row = exportRow(3, s, PortfolioHeader{});
-    const std::string start = "3,\"AB\",\"NYSE \"\"Big\"\", \xC3\xA4" "ber\",.75,1.234568E+07,";
+    const std::string start = "3,\"AB\",\"NYSE \"\"Big\"\", \xC3\xA4" "ber\",.75,1.234568E+07,1.5E+09,1.5E-09,";
     EXPECT_EQ(row.substr(0, start.size()), start);
     EXPECT_EQ(quotedField(""), "\"\"");
 }

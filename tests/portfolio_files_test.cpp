@@ -212,6 +212,8 @@ TEST_F(SaveFixture, TestExampleByteForByte) {
     b.earnPerShare = -1.25f;
     b.weekCloses[10] = 1234567;
     b.lastVolumes[1] = 12345678;
+    b.lastVolumes[2] = 1.5E+09f;
+    b.divPerShare = 1.5E-09f;
     b.fiveYrAvgPE = 0.05f;
     st.market[10] = {"MAR07", 1285.5f, 110.25f, 900, 650, 45, 12, 2300};
     st.portfolioName = "TEST";
@@ -223,7 +225,7 @@ TEST_F(SaveFixture, TestExampleByteForByte) {
     const std::string zeros24 = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
     EXPECT_EQ(disk.files["TEST.POR"], "\"ABC\",\"NYSE Abc Corp\",12.5,.75,0,0,100,0,0" + crlf + zeros24 + crlf +
                                           "\"XY\",\"\",0,0,0,-1.25,0,0,0" + crlf +
-                                          "0,0,0,0,0,0,0,0,0,0,0,0,1234567,1.234568E+07,0,0,0,0,0,0,0,0,0,.05" + crlf +
+                                          "0,0,0,0,0,0,0,0,0,0,0,0,1234567,1.234568E+07,1.5E+09,0,0,0,0,0,0,0,1.5E-09,.05" + crlf +
                                           eof);
     EXPECT_EQ(disk.files["TEST.NUM"], "2,\"03-07-1985 09:30:00\",.5,7,14" + crlf + eof);
     std::string mkt;

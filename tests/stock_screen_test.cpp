@@ -115,6 +115,16 @@ TEST_F(StockScreenTest, DrawsEveryItemAtItsRowColumnAndTemplate) {
     EXPECT_EQ(h.state.currentStock, 1.0f);
 }
 
+// A share count written plain in the exponent form keeps two exponent digits.
+TEST_F(StockScreenTest, PlainNumbersKeepATwoDigitExponent) {
+    for (auto [shares, shown] : {std::pair{1.5E+09f, " 1.5E+09 @"}, {1.5E-09f, " 1.5E-09 @"}}) {
+        stocks(1);
+        h.state.stock(1).numShares = shares;
+        h.run("", Next::StockScreen);
+        EXPECT_EQ(text(22, 32, 10), shown);
+    }
+}
+
 struct ItemCase {
     const char* name;
     std::function<void(StockRecord&, PortfolioHeader&)> change;
