@@ -165,7 +165,8 @@ TEST(PortfolioFilesReader, Errors) {
 }
 
 TEST(PortfolioFilesNames, BaseNames) {
-    for (auto [typed, base] : {std::pair{"TEST", "TEST"}, {"a:Test", "Test"}, {"Z:12345678", "12345678"}, {"x", "x"}})
+    for (auto [typed, base] : {std::pair{"TEST", "TEST"}, {"a:Test", "Test"}, {"Z:12345678", "12345678"}, {"x", "x"},
+                               {"A B", "A B"}, {"C:MY STOCK", "MY STOCK"}})
         EXPECT_EQ(baseNameFrom(typed), base) << typed;
     for (const char* bad : {"", "C:", "123456789", "A.B", "..", "../x", "a/b", "x\\y", "AB\x01", "C:a.b", "1:AB", "\x7f"}) {
         try {
@@ -493,6 +494,22 @@ TEST_F(LoadFixture, FailedLoadChangesNothing) {
         EXPECT_EQ(hh.state.currentStock, 4) << c.what;
         EXPECT_EQ(row(hh, 2).substr(0, 9), "Load Save") << c.what << ": back at the main menu";
     }
+}
+
+// A space is a character of the name like any other.
+TEST_F(LoadFixture, ABaseNameWithASpaceSavesAndLoads) {
+    Headless writer(disk);
+    writer.state = saved;
+    writer.run("snA B<ret>", Next::MainMenu);
+    ASSERT_TRUE(writer.con.reports().empty()) << writer.con.reports().front();
+    for (const char* name : {"A B.NUM", "A B.POR", "A B.MKT"}) EXPECT_EQ(disk.files.count(name), 1u) << name;
+    EXPECT_EQ(disk.files["A B.POR"], porFileText(saved));
+
+    h.run("loA B<ret>", Next::MainMenu);
+    ASSERT_TRUE(h.con.reports().empty()) << h.con.reports().front();
+    EXPECT_EQ(h.state.portfolioName, "A B");
+    EXPECT_EQ(h.state.stockCount(), 3);
+    EXPECT_EQ(porFileText(h.state), porFileText(saved));
 }
 
 TEST_F(LoadFixture, DefaultPortfolioAnyCaseOnDisk) {
