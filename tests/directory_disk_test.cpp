@@ -264,6 +264,9 @@ TEST(DirectoryDisk, RecoveryOfRecordsAndTemporaries) {
         {"stray temporaries and no record", "", false, oldSet},
         {"a damaged record", good.substr(0, good.size() - 4), false, oldSet},
         {"a record naming a path", "sevranto intent 1\n.sevranto-tmp-1-0\t../P.POR\nend\n", false, oldSet},
+        // complete records, padded after their end to the size limit and one byte past it
+        {"a record of 64 KiB", good + std::string(64 * 1024 - good.size(), '\n'), false, newSet},
+        {"a record over 64 KiB", good + std::string(64 * 1024 + 1 - good.size(), '\n'), false, oldSet},
     };
     for (const Case& c : cases) {
         TempDir d;
