@@ -112,6 +112,10 @@ TEST(CsvColumns, NamesWithoutCaseSpacesUnderscoresAndPoints) {
     EXPECT_EQ(findColumn(Row{1, {"52W High", "P/E", "Avg Price"}}, names::high).index, 0);
     EXPECT_EQ(findColumn(Row{1, {"52W High", "P/E", "Avg Price"}}, names::pe).index, 1);
     EXPECT_EQ(findColumn(Row{1, {"52W High", "P/E", "Avg Price"}}, names::buyPrice).index, 2);
+    const Row underscores{1, {"Symbol", "Last_Price", "buy_price", "Year_High"}};
+    EXPECT_EQ(findColumn(underscores, names::price).index, 1);
+    EXPECT_EQ(findColumn(underscores, names::buyPrice).index, 2);
+    EXPECT_EQ(findColumn(underscores, names::high).index, 3);
 }
 
 TEST(CsvCells, NumbersAsSpreadsheetsWriteThem) {
