@@ -144,6 +144,24 @@ TEST_F(CommandLine, ReplayRefusesOutputsItCannotWrite) {
     }
 }
 
+// A --dir that names an ordinary file is refused before the run, whether the
+// printer file would be found in it or is named apart.
+TEST_F(CommandLine, ReplayRefusesADirThatIsAFile) {
+    put(work / "keys", "lsll");
+    put(work / "plain", "not a folder");
+    const std::string dir = (work / "plain").string();
+    for (const std::string printer : {std::string(), " --printer " + (work / "PRINTER.PRN").string()}) {
+        CommandRun r = run(SEVRANTO_REPLAY, "--dir " + dir + printer + " --clock '03-08-1985 10:00:00' --screen " +
+                                                (work / "screen").string() + " " + (work / "keys").string());
+        EXPECT_EQ(r.status, 2) << printer;
+        EXPECT_EQ(r.err, "sevranto-replay: --dir '" + dir + "' is not a folder\n") << printer;
+        EXPECT_EQ(r.out, "") << printer;
+        EXPECT_FALSE(fs::exists(work / "screen")) << printer << ": the run must not start";
+        EXPECT_FALSE(fs::exists(work / "PRINTER.PRN")) << printer;
+        EXPECT_EQ(slurp(work / "plain"), "not a folder") << printer;
+    }
+}
+
 // The printer file is appended to as each report ends; a printer that takes
 // no bytes gives the program's own "Device Fault" report, and the run goes on.
 TEST_F(CommandLine, ReplayPrintsToItsFileAndReportsAPrinterFault) {
