@@ -189,6 +189,21 @@ TEST_F(CsvTool, ExportReadsBackWithPythonsCsvModule) {
     EXPECT_EQ(slurp(outputs / "py"), "5|BRKW|NYSE Breckwood, P\xC3\xA4per|20|1600|SELL|SELL|50\n");
 }
 
+TEST_F(CsvTool, ExportsAFullPortfolioOfAHundredStocks) {
+    ProgramState state;
+    state.header.stockCount = maxStocks;
+    for (int n = 1; n <= maxStocks; ++n) state.stock(n).ticker = "T" + std::to_string(n);
+    put(dir / "sevranto.num", numFileText(state.header));
+    put(dir / "Sevranto.por", porFileText(state));
+    CommandRun r = tool("export");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_EQ(lines[100].substr(0, 11), "100,\"T100\",");
+}
+
 TEST_F(CsvTool, AddWritesTheFileTheXImportReads) {
     put(dir / "positions.csv", "Symbol,Cost Basis,Price,EPS\nNEWA,10,12,1.25\nNEWB,20.5,,\n");
     CommandRun r = tool("add positions.csv");

@@ -512,6 +512,36 @@ TEST_F(LoadFixture, ABaseNameWithASpaceSavesAndLoads) {
     EXPECT_EQ(porFileText(h.state), porFileText(saved));
 }
 
+// The table's last row is a row like the others: a saved set of exactly 100
+// stocks loads, takes a day's prices for all of them and no extra stock.
+TEST(FullPortfolio, HundredStocksLoadImportADayAndTakeNoMore) {
+    MemoryDisk disk;
+    const ProgramState full = portfolioOf(maxStocks, 0, "FULL");
+    putPortfolio(disk, full, "FULL");
+    std::string day;
+    for (int k = 1; k <= maxStocks; ++k) day += "T" + std::to_string(100 * k) + "," + std::to_string(k) + ",1.5" + crlf;
+    disk.files["DAY.NEW"] = day + eof;
+    disk.files["FULL.ADD"] = "EXTRA,1,2,3,4,5,6,7" + crlf + eof;
+    Headless h(disk);
+
+    h.run("loFULL<ret>", Next::MainMenu);
+    ASSERT_TRUE(h.con.reports().empty()) << h.con.reports().front();
+    EXPECT_EQ(h.state.stockCount(), 100);
+    EXPECT_EQ(porFileText(h.state), porFileText(full));
+
+    h.run("nDAY<ret>", Next::CommandLine);
+    ASSERT_TRUE(h.con.reports().empty()) << h.con.reports().front();
+    EXPECT_EQ(h.state.stockCount(), 100);
+    EXPECT_EQ(h.state.stock(100).curPrice, 1.5f);
+    EXPECT_EQ(h.state.stock(100).todayVolume, 100);
+    EXPECT_EQ(h.state.stock(100).lastPrices[4], full.stock(100).curPrice);
+
+    h.run("x<ret>1<ret>", Next::CommandLine);
+    const std::string refused = "Portfolio is full: 100 stocks.  Number/stocks (0 Aborts): ";
+    EXPECT_EQ(h.screen().rowText(2).substr(0, refused.size()), refused);
+    EXPECT_EQ(h.state.stockCount(), 100);
+}
+
 TEST_F(LoadFixture, DefaultPortfolioAnyCaseOnDisk) {
     disk.files.clear();
     disk.files["sevranto.num"] = numFileText(saved.header);

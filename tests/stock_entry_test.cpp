@@ -271,6 +271,14 @@ TEST_F(StockEntry, AddWithNoStocksMakesStockOne) {
     EXPECT_EQ(shownStock(), "  1       ");
 }
 
+TEST_F(StockEntry, AddToNinetyNineMakesTheHundredth) {
+    portfolio(99);
+    h.run("LAST<ret>" + returns(14), Next::AddStock);
+    EXPECT_EQ(h.state.stockCount(), 100);
+    EXPECT_EQ(h.state.stock(100).ticker, "LAST");
+    EXPECT_EQ(rowStart(2, menuLine(100)), menuLine(100));
+}
+
 TEST_F(StockEntry, AddWithAFullTableAddsNothing) {
     portfolio(100);
     h.run("a", Next::ChangeMenu);
