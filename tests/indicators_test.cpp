@@ -46,12 +46,23 @@ TEST(Indicators, NoSharesCostTwoFlatCommissions) {
 }
 
 TEST(Indicators, NetChangeKeepsItsOwnOrderOfEvaluation) {
-    // The sale's commission is taken from the worth before the purchase's.
-    StockRecord s = holding(37, 13.17f, 19.43f);
-    float worth = 19.43f * 37.0f;
-    float sell = (37.0f * 19.43f) * 0.008f;
-    float buy = (37.0f * 13.17f) * 0.008f;
-    EXPECT_EQ(ind::netChange(s), (((worth - sell) - buy) - 13.17f * 37.0f) + -56.0f);
+    // One share bought at 23, now at 37. Each step is rounded to float; 0.008
+    // is 0.00800000037997961 in float.
+    //   worth               37 x 1                 = 37
+    //   the sale's part     (1 x 37) x 0.008       = 0.296000003814697
+    //   the purchase's part (1 x 23) x 0.008       = 0.184000015258789
+    //   37 - 0.296000003814697                     = 36.7039985656738
+    //   - 0.184000015258789                        = 36.5199966430664
+    //   - 23 (the cost)                            = 13.5199966430664
+    //   + (-56)                                    = -42.4800033569336
+    // The purchase's part first: 37 - 0.184000015258789 = 36.8160018920898,
+    // - 0.296000003814697 = 36.5200004577637, ending at -42.4799995422363.
+    // The value change less the round trip: 28.1840000152588 + 28.2959995269775
+    // = 56.4799995422363, and 14 - 56.4799995422363 = -42.4799995422363.
+    StockRecord s = holding(1, 23, 37);
+    EXPECT_EQ(ind::netChange(s), -42.48000335693359375f);
+    EXPECT_EQ(ind::roundTripCommission(s), 56.479999542236328125f);
+    EXPECT_EQ(ind::netResult(s), -42.479999542236328125f) << "the other order gives another float";
 }
 
 TEST(Indicators, DividendFloorIncludesOneCent) {
