@@ -112,6 +112,29 @@ TEST_F(ExportTest, ComputedColumnsAndSignalsAgreeWithThePrintout) {
     EXPECT_EQ(sig2, (std::vector<std::string>{"SELL", "SELL", "SELL", "SELL", "BUY", "WAIT", "SELL", ""}));
     EXPECT_EQ(rows[2]["buyValueSignal"], "BUY");
     EXPECT_EQ(rows[1]["peRatio"], "120");
+
+    // Worked by hand for AB: 100 shares bought at 20, now 26; earnings 2,
+    // book value 10, sales 13, no dividend; the market's ROE/PE 100.
+    const std::pair<const char*, const char*> ab[] = {
+        {"costBasis", "2000"},           // 20 x 100
+        {"currentWorth", "2600"},        // 26 x 100
+        {"buyCommission", "44"},         // 2000 x 0.008 + 28
+        {"sellCommission", "48.8"},      // 2600 x 0.008 + 28
+        {"netResult", "507.2"},          // 600 - (44 + 48.8)
+        {"breakEvenPrice", "20.928"},    // 20 + 92.8 / 100
+        {"peRatio", "13"},               // 26 / 2
+        {"psr", "2"},                    // 26 / 13
+        {"priceToBook", "2.6"},          // 26 / 10
+        {"earnYield", "7.692308"},       // 2 / 26 x 100
+        {"divYield", "0"},
+        {"pctSinceBuy", "30"},           // 130 - 100
+        {"buyValue", "1.538462"},        // 0 + (2 - 0) x 2 / (10 x 26) x 100
+        {"buyBelow", ".3636364"},        // 2 x 2 / (10 x 100) x 100 / 1.1
+    };
+    for (auto [column, worked] : ab) EXPECT_EQ(rows[0][column], worked) << column;
+    // BV2: a dividend of 0.50 at 25, earnings 0.50 all paid out.
+    EXPECT_EQ(rows[2]["divYield"], "2");
+    EXPECT_EQ(rows[2]["buyValue"], "2");
 }
 
 TEST_F(ExportTest, MarketRoePeZeroAgreesToo) {
