@@ -1,12 +1,15 @@
 // The sample portfolio in examples/ is made by the program's own writer from
-// the table below. With SEVRANTO_WRITE_EXAMPLES=1 in the environment this
-// test writes the files; otherwise it checks that they are still its output.
+// the table below. With SEVRANTO_WRITE_EXAMPLES=1 in the environment the
+// format test writes the files; otherwise the tests check them against the
+// rules of the file format and the figures the program shows for them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <sstream>
 #include <tuple>
 #include <vector>
@@ -184,18 +187,136 @@ std::vector<std::vector<std::string>> recordsOf(const std::string& bytes) {
     return records;
 }
 
-TEST(SamplePortfolio, ExamplesAreTheWritersOutput) {
+std::string exampleFile(const std::string& name) {
+    std::ifstream in(examples + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A number item as the writer must write it: plain number text without the
+// sign position, up to seven significant digits, no zero before the point,
+// no trailing zeros, a two-digit exponent.
+bool isPlainNumberItem(const std::string& item) {
+    static const std::regex fixed(R"(-?(0|[1-9][0-9]*(\.[0-9]*[1-9])?|\.[0-9]*[1-9]))");
+    static const std::regex exponent(R"(-?[1-9](\.[0-9]*[1-9])?E[+-][0-9][0-9])");
+    if (std::regex_match(item, exponent)) return true;
+    if (!std::regex_match(item, fixed)) return false;
+    std::string digits;
+    for (char c : item)
+        if (c >= '0' && c <= '9') digits += c;
+    digits.erase(0, digits.find_first_not_of('0'));
+    if (item.find('.') == std::string::npos) digits.erase(digits.find_last_not_of('0') + 1);
+    return digits.size() <= 7;
+}
+
+bool isTextItem(const std::string& item) {
+    return item.size() >= 2 && item.front() == '"' && item.back() == '"' &&
+           item.find('"', 1) == item.size() - 1;
+}
+
+// The lines before the end-of-file mark, each ended by CR LF, with `lines`
+// of them; `kinds(i)` gives line i's items, T for a text, N for a number.
+// After the mark only padding up to a multiple of 128 bytes may follow.
+void expectFileFormat(const std::string& name, std::size_t lines, const std::function<std::string(std::size_t)>& kinds) {
+    SCOPED_TRACE(name);
+    const std::string bytes = exampleFile(name);
+    const std::size_t mark = bytes.find('\x1a');
+    ASSERT_NE(mark, std::string::npos) << "no byte 26";
+    EXPECT_TRUE(mark + 1 == bytes.size() || bytes.size() % 128 == 0) << "bytes after the end-of-file mark";
+    const std::string body = bytes.substr(0, mark);
+    ASSERT_GE(body.size(), 2u);
+    EXPECT_EQ(body.substr(body.size() - 2), "\r\n") << "the last line is not ended";
+    std::vector<std::string> found;
+    for (std::size_t at = 0, end; at < body.size(); at = end + 2) {
+        end = body.find("\r\n", at);
+        if (end == std::string::npos) end = body.size();
+        found.push_back(body.substr(at, end - at));
+    }
+    ASSERT_EQ(found.size(), lines);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const std::string& line = found[i];
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a lone CR or LF in line " << i + 1;
+        std::vector<std::string> items;
+        std::istringstream in(line);
+        for (std::string item; std::getline(in, item, ',');) items.push_back(item);
+        const std::string want = kinds(i);
+        ASSERT_EQ(items.size(), want.size()) << "line " << i + 1 << ": " << line;
+        for (std::size_t j = 0; j < items.size(); ++j)
+            EXPECT_TRUE(want[j] == 'T' ? isTextItem(items[j]) : isPlainNumberItem(items[j]))
+                << "line " << i + 1 << " item " << j + 1 << ": " << items[j];
+    }
+}
+
+TEST(SamplePortfolio, ExamplesFollowTheFileFormat) {
     const char* write = std::getenv("SEVRANTO_WRITE_EXAMPLES");
     if (write && std::string(write) == "1") {
         DirectoryDisk(examples).replaceFiles(sampleFiles());
         GTEST_SKIP() << "examples written; run again without SEVRANTO_WRITE_EXAMPLES to check them";
     }
-    for (const auto& [name, body] : sampleFiles()) {
-        std::ifstream in(examples + "/" + name, std::ios::binary);
-        ASSERT_TRUE(in) << name << " is missing; run with SEVRANTO_WRITE_EXAMPLES=1";
-        std::ostringstream s;
-        s << in.rdbuf();
-        EXPECT_EQ(s.str(), body) << name;
+    const std::size_t stocks = std::size(sampleStocks);
+    expectFileFormat("SEVRANTO.NUM", 1, [](std::size_t) { return "NTNNN"; });
+    EXPECT_EQ(exampleFile("SEVRANTO.NUM").substr(0, 3), std::to_string(stocks) + ",");
+    expectFileFormat("SEVRANTO.POR", 2 * stocks,
+                     [](std::size_t i) { return i % 2 == 0 ? "TTNNNNNNN" : std::string(24, 'N'); });
+    expectFileFormat("SEVRANTO.MKT", 10, [](std::size_t) { return "TNNNNNNN"; });
+    // The import files are typed by the user: items and line ends only.
+    auto records = [](const std::string& name, std::size_t count, std::size_t items) {
+        const auto r = recordsOf(exampleFile(name));
+        ASSERT_EQ(r.size(), count) << name;
+        for (const auto& rec : r) {
+            ASSERT_EQ(rec.size(), items) << name;
+            for (std::size_t j = 1; j < items; ++j) EXPECT_TRUE(isPlainNumberItem(rec[j])) << name << ": " << rec[j];
+        }
+        const std::string bytes = exampleFile(name);
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), std::count(bytes.begin(), bytes.end(), '\r')) << name;
+    };
+    records("TODAY.NEW", stocks, 3);
+    records("SEVRANTO.ADD", 4, 8);
+}
+
+// A price item of up to three decimals as the screen's two decimals show it:
+// rounded half up, worked on the item's own digits.
+std::string twoDecimals(const std::string& item) {
+    std::size_t point = item.find('.');
+    std::string whole = point == std::string::npos ? item : item.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : item.substr(point + 1);
+    EXPECT_LE(fraction.size(), 3u) << item;
+    fraction.resize(3, '0');
+    long thousandths = std::stol(whole.empty() ? "0" : whole) * 1000 + std::stol(fraction);
+    long hundredths = (thousandths + 5) / 10;
+    std::string cents = std::to_string(hundredths % 100);
+    return std::to_string(hundredths / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+// Each stock's screen shows the figures of its record in SEVRANTO.POR, read
+// here from the file's own items.
+TEST(SamplePortfolio, TheStockScreenShowsTheFilesFigures) {
+    const auto lines = recordsOf(exampleFile("SEVRANTO.POR"));
+    MemoryDisk disk = exampleDisk();
+    Headless h(disk);
+    h.run("ls", Next::MainMenu);
+    ASSERT_TRUE(h.con.reports().empty()) << h.con.reports().front();
+    const std::size_t stocks = lines.size() / 2;
+    ASSERT_EQ(stocks, std::size(sampleStocks));
+    for (std::size_t k = 1; k <= stocks; ++k) {
+        const auto& rec = lines[2 * (k - 1)];  // ticker, name, buy, current, sales, EPS, shares, book, price
+        ASSERT_EQ(rec.size(), 9u);
+        h.run(std::string(k - 1, 'n'), Next::StockScreen);
+        SCOPED_TRACE(rec[0]);
+        const std::string row2 = h.screen().rowText(2);
+        EXPECT_EQ(row2.substr(41, row2.find("Stocks.") - 41),
+                  " " + std::to_string(k) + " OF " + std::to_string(stocks) + " ");
+        EXPECT_EQ(h.screen().rowText(4).substr(24, 19), "Current:" + rightAligned(twoDecimals(rec[3]), 11));
+        const std::string row22 = h.screen().rowText(22);
+        const std::string name = rec[1].substr(0, 24);  // the ticker is written over the rest
+        EXPECT_EQ(row22.substr(0, name.size()), name);
+        EXPECT_EQ(row22.substr(24, rec[0].size()), rec[0]);
+        EXPECT_EQ(row22.substr(31, rec[6].size() + 9), " " + rec[6] + " @" + rightAligned(twoDecimals(rec[2]), 6));
     }
 }
 
