@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A window smaller than 80 x 25 shows its size, the size needed and the way
-# out. Q or Control-C there ends sevranto cleanly; with a portfolio in memory
-# it asks first and only Y ends; a resize back to 80 x 25 shows the screen
-# exactly as it was.
+# out, one row too few or one column too few alike. Q or Control-C there ends
+# sevranto cleanly; with a portfolio in memory it asks first and only Y ends; a
+# resize back to 80 x 25 shows the screen exactly as it was.
 #   bash terminal_size_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,12 +13,18 @@ question="A portfolio is in memory; what is not saved is lost. Quit? Y quits, an
 
 write_wrapper
 
-# start NAME ROWS: a session of 80 x ROWS running sevranto over the examples.
+# start NAME ROWS [COLUMNS]: a session of COLUMNS (80) x ROWS running sevranto
+# over the examples.
 start() {
-    local s=$1 rows=$2
+    local s=$1 rows=$2 cols=${3:-80}
     mkdir -p "$work/$s"
     cp "$source_dir"/examples/SEVRANTO.* "$work/$s/"
-    tm new-session -d -s "$s" -x 80 -y "$rows" env TERM=tmux-256color bash "$work/wrapper.sh" "$work/$s" "$program"
+    tm new-session -d -s "$s" -x "$cols" -y "$rows" env TERM=tmux-256color bash "$work/wrapper.sh" "$work/$s" "$program"
+}
+
+# screen_text CAPTURE: the words of a capture on one line, colours left out.
+screen_text() {
+    sed 's/\x1b\[[0-9;]*m//g' "$1" | tr -s ' \n' '  ' | sed 's/#cursor.*//; s/ *$//'
 }
 
 # ended_cleanly NAME: status 0 and the terminal as it was.
@@ -55,6 +61,18 @@ for entry in q:q ctrl-c:C-c; do
     ended_cleanly "$s"
 done
 
+# --- one column too few: the same message, wrapped at 79 columns --------------
+s=narrow
+start "$s" 25 79
+if $screen_tool settle "$socket" "$s" "$work/$s/small" --until "This window is" >/dev/null; then
+    [ "$(screen_text "$work/$s/small")" = "${message/80 x 24/79 x 25}" ] ||
+        fail "$s: the screen is not the size message: $(cat "$work/$s/small")"
+    tm send-keys -t "$s" q
+else
+    fail "$s: no size message in 79 x 25"
+fi
+ended_cleanly "$s"
+
 # --- a portfolio in memory: asked first; a resize back restores the screen ------
 s=loaded
 start "$s" 25
@@ -68,8 +86,8 @@ if $screen_tool settle "$socket" "$s" "$work/$s/title" --until "Sevranto" >/dev/
             tm send-keys -t "$s" q
             $screen_tool settle "$socket" "$s" "$work/$s/asked" --until "Quit?" >/dev/null ||
                 fail "$s: Q with a portfolio in memory did not ask"
-            [ "$(sed 's/\x1b\[[0-9;]*m//g' "$work/$s/asked" | tr -s ' \n' '  ' | sed 's/#cursor.*//; s/ *$//')" = \
-                "$question" ] || fail "$s: the question is not the whole screen: $(cat "$work/$s/asked")"
+            [ "$(screen_text "$work/$s/asked")" = "$question" ] ||
+                fail "$s: the question is not the whole screen: $(cat "$work/$s/asked")"
             tm send-keys -t "$s" n
             size_message "$s" kept
             tm resize-window -t "$s" -x 80 -y 25
