@@ -5,7 +5,10 @@
 # keys); `fg` continues it, and it takes the terminal again and draws the
 # screen it had: at the main menu, and at a line prompt with the cursor shown.
 # Stopped by SIGSTOP, which it cannot catch, the shell takes the terminal
-# back itself; continued, sevranto takes it again all the same.
+# back itself; continued, sevranto takes it again all the same. Stopped by
+# SIGSTOP with no shell to take the terminal, its modes set to `stty sane` from
+# another shell meanwhile, and continued by SIGCONT, it sets its own modes
+# again.
 #   bash terminal_stop_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -70,12 +73,71 @@ stop_and_continue() {
     tm kill-session -t "$s" 2>/dev/null
 }
 
+# modes_of TTY: the terminal's stty modes, read from outside.
+modes_of() { stty -g <"$1"; }
+
+# stopped_from_outside: sevranto at the main menu in a pane of its own, its
+# terminal reset by another shell while it is stopped.
+stopped_from_outside() {
+    local s=outside dir=$work/outside
+    mkdir -p "$dir"
+    tm new-session -d -s "$s" -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$dir" "$program"
+    if ! $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null; then
+        fail "$s: the title screen did not come up"
+        return
+    fi
+    tm send-keys -t "$s" Enter
+    if ! $screen_tool settle "$socket" "$s" "$dir/running" --until "Load Save InnerMenu" >/dev/null; then
+        fail "$s: the main menu did not come up"
+        return
+    fi
+    local tty pid own i
+    tty=$(tm display-message -p -t "$s" '#{pane_tty}')
+    pid=$(cat "$dir/pid")
+    own=$(modes_of "$tty")
+    kill -STOP "$pid"
+    for ((i = 0; i < 50; i++)); do
+        case $(ps -o stat= -p "$pid") in T*) break ;; esac
+        sleep 0.1
+    done
+    case $(ps -o stat= -p "$pid") in T*) ;; *) fail "$s: SIGSTOP did not stop sevranto" ;; esac
+    stty sane <"$tty"
+    [ "$(modes_of "$tty")" != "$own" ] || fail "$s: stty sane left the program's modes"
+    kill -CONT "$pid"
+    for ((i = 0; i < 50; i++)); do
+        [ "$(modes_of "$tty")" = "$own" ] && break
+        sleep 0.1
+    done
+    [ "$(modes_of "$tty")" = "$own" ] ||
+        fail "$s: continued with the modes $(modes_of "$tty"), not its own $own"
+    if $screen_tool settle "$socket" "$s" "$dir/continued" --until "Load Save InnerMenu" >/dev/null; then
+        $screen_tool same "$dir/running" "$dir/continued" --ignore "$clock_columns" ||
+            fail "$s: the screen after the continue is not the screen before the stop"
+    else
+        fail "$s: sevranto did not draw its screen again after the continue"
+    fi
+    tm send-keys -t "$s" q
+    sleep 0.3
+    tm send-keys -t "$s" y
+    if $screen_tool settle "$socket" "$s" "$dir/ended" --until "wrapper-done" >/dev/null; then
+        [ "$(cat "$dir/status")" = 0 ] || fail "$s: status $(cat "$dir/status") after Quit"
+        same_modes "$s" "$dir/before" "$dir/after"
+    else
+        fail "$s: sevranto did not end through Quit after the continue"
+    fi
+    kill -KILL "$pid" 2>/dev/null
+    tm kill-session -t "$s" 2>/dev/null
+}
+
+write_wrapper
 start_server
 logs=()
 for run in menu:TSTP prompt:TSTP menu:STOP menu:KEY prompt:KEY; do
     logs+=("$work/$run.log")
     run_logged "$work/$run.log" stop_and_continue "${run%:*}" "${run#*:}"
 done
+logs+=("$work/outside.log")
+run_logged "$work/outside.log" stopped_from_outside
 wait
 gather "${logs[@]}"
 
