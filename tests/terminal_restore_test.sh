@@ -3,7 +3,9 @@
 # stty modes, the normal screen, the cursor shown, the cursor keys in normal
 # mode, default colours; and it must die of the signal. Every signal the
 # program handles is sent at the main menu; SIGPIPE and SIGUSR1 also at a line
-# prompt (the month of the title screen), where the cursor is shown.
+# prompt (the month of the title screen), where the cursor is shown. An end of
+# input at the terminal (put in canonical mode from outside, then Control-D)
+# ends it with "sevranto: end of input", status 1 and the terminal restored.
 #   bash terminal_restore_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,6 +58,36 @@ run_with_signal() {
     tm kill-session -t "$s" 2>/dev/null
 }
 
+# end_of_input: at the main menu, the terminal set to canonical mode by
+# another shell, then a Control-D.
+end_of_input() {
+    local s=eof dir=$work/eof
+    mkdir -p "$dir"
+    tm new-session -d -s "$s" -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$dir" "$program"
+    if ! $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null; then
+        fail "$s: the title screen did not come up"
+        return
+    fi
+    tm send-keys -t "$s" Enter
+    if ! $screen_tool settle "$socket" "$s" "$dir/menu" --until "Load Save InnerMenu" >/dev/null; then
+        fail "$s: the main menu did not come up"
+        return
+    fi
+    stty icanon <"$(tm display-message -p -t "$s" '#{pane_tty}')"
+    tm send-keys -t "$s" C-d
+    if ! $screen_tool settle "$socket" "$s" "$dir/after-screen" --until "wrapper-done" >/dev/null; then
+        fail "$s: sevranto did not end at the end of input"
+        kill -KILL "$(cat "$dir/pid")" 2>/dev/null
+        return
+    fi
+    [ "$(cat "$dir/status")" = 1 ] || fail "$s: exit status $(cat "$dir/status"), not 1"
+    grep -qx 'sevranto: end of input' "$dir/after-screen" ||
+        fail "$s: no \"sevranto: end of input\": $(cat "$dir/after-screen")"
+    same_modes "$s" "$dir/before" "$dir/after"
+    given_back "$s" "$s"
+    tm kill-session -t "$s" 2>/dev/null
+}
+
 # One server for all runs.
 start_server
 
@@ -73,6 +105,9 @@ for ((i = 0; i < ${#runs[@]}; i += batch)); do
     done
     wait
 done
+logs+=("$work/eof.log")
+run_logged "$work/eof.log" end_of_input
+wait
 gather "${logs[@]}"
 
 finish "terminal restore test passed (${#runs[@]} signals sent)"
