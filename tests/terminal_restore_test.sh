@@ -63,16 +63,9 @@ run_with_signal() {
 end_of_input() {
     local s=eof dir=$work/eof
     mkdir -p "$dir"
-    tm new-session -d -s "$s" -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$dir" "$program"
-    if ! $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null; then
-        fail "$s: the title screen did not come up"
-        return
-    fi
-    tm send-keys -t "$s" Enter
-    if ! $screen_tool settle "$socket" "$s" "$dir/menu" --until "Load Save InnerMenu" >/dev/null; then
-        fail "$s: the main menu did not come up"
-        return
-    fi
+    start_pane "$s" "$dir" || return
+    local until cursor keys
+    come_to_rest menu "$s" "$dir" || return
     stty icanon <"$(tm display-message -p -t "$s" '#{pane_tty}')"
     tm send-keys -t "$s" C-d
     if ! $screen_tool settle "$socket" "$s" "$dir/after-screen" --until "wrapper-done" >/dev/null; then

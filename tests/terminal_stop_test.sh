@@ -81,16 +81,9 @@ modes_of() { stty -g <"$1"; }
 stopped_from_outside() {
     local s=outside dir=$work/outside
     mkdir -p "$dir"
-    tm new-session -d -s "$s" -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$dir" "$program"
-    if ! $screen_tool settle "$socket" "$s" "$dir/title" --until "Sevranto" >/dev/null; then
-        fail "$s: the title screen did not come up"
-        return
-    fi
-    tm send-keys -t "$s" Enter
-    if ! $screen_tool settle "$socket" "$s" "$dir/running" --until "Load Save InnerMenu" >/dev/null; then
-        fail "$s: the main menu did not come up"
-        return
-    fi
+    start_pane "$s" "$dir" || return
+    local until cursor keys
+    come_to_rest menu "$s" "$dir" || return
     local tty pid own i
     tty=$(tm display-message -p -t "$s" '#{pane_tty}')
     pid=$(cat "$dir/pid")
