@@ -1,0 +1,123 @@
+// sevranto-html: the saved portfolio as one HTML page with charts.
+//
+//   sevranto-html [--portfolio NAME] [-o FILE.html] [--title TEXT]
+#include <CLI/CLI.hpp>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "csv/errors.h"
+#include "html/output_name.h"
+#include "html/page.h"
+#include "html/saved_set.h"
+#include "model/failure.h"
+#include "platform/output_file.h"
+#include "storage/file_names.h"
+
+using namespace sevranto;
+
+namespace {
+
+constexpr const char* tool = "sevranto-html";
+constexpr const char* usage = "usage: sevranto-html [--portfolio NAME] [-o FILE.html] [--title TEXT]";
+
+struct UsageError {
+    std::string message;
+};
+struct WorkError {
+    std::string message;
+};
+
+void writeOutput(const std::string& path, std::string_view body) {
+    OutputFile file;
+    const OutputOptions dash{.standardOutputAsDash = true, .notThis = {}};
+    if (file.open(path, dash) && file.write(body.data(), body.size()) && file.commit()) return;
+    const OutputFault& fault = file.fault();
+    if (file.toStandardOutput()) throw WorkError{"standard output: write error"};
+    switch (fault.step) {
+        case OutputFault::Step::badName: throw WorkError{path + ": not a file name"};
+        case OutputFault::Step::notRegular: throw WorkError{path + ": not a regular file"};
+        case OutputFault::Step::syncFolder: throw WorkError{file.folder() + ": " + std::strerror(fault.error)};
+        default: throw WorkError{path + ": " + std::strerror(fault.error)};
+    }
+}
+
+struct Options {
+    std::string portfolio = "SEVRANTO";
+    std::string output;
+    std::string title;
+};
+
+int run(const Options& o) {
+    std::string base;
+    try {
+        base = baseNameFrom(o.portfolio);
+    } catch (const Failure&) {
+        throw UsageError{"bad portfolio name '" + o.portfolio + "': 1 to 8 characters, no point"};
+    }
+    const std::string output = o.output.empty() ? base + ".html" : o.output;
+    if (output != "-")
+        if (std::optional<std::string> refusal = html::refusedOutput(output)) throw UsageError{*refusal};
+    const html::SavedSet set = html::readSavedSet(".", base);
+    writeOutput(output, html::portfolioPage(set, o.title));
+    if (output != "-") std::cout << output << ": " << set.count << (set.count == 1 ? " stock" : " stocks") << "\n";
+    return 0;
+}
+
+std::string sentence(std::string message) {
+    if (message.size() > 1 && message[0] >= 'A' && message[0] <= 'Z' && message[1] >= 'a' && message[1] <= 'z')
+        message[0] = static_cast<char>(message[0] - 'A' + 'a');
+    return message;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Writes the saved portfolio of the current folder as one HTML page with its table, signals\n"
+                 "and charts, which opens in any browser without a network. It never changes a portfolio file.",
+                 tool};
+    app.set_version_flag("-V,--version", std::string(tool) + " " + SEVRANTO_VERSION);
+    app.footer("Examples:\n"
+               "  sevranto-html                           SEVRANTO's page to SEVRANTO.html\n"
+               "  sevranto-html --portfolio GROWTH        GROWTH's page to GROWTH.html\n"
+               "  sevranto-html -o - > page.html          the page on standard output\n"
+               "  sevranto-html --title \"March review\"    the page under its own heading\n"
+               "man sevranto-html tells more.");
+    app.allow_extras();
+    Options o;
+    app.add_option("--portfolio", o.portfolio, "Portfolio to show (default SEVRANTO)")->type_name("NAME");
+    app.add_option("-o,--output", o.output, "File to write, - for standard output (default NAME.html)")
+        ->type_name("FILE.html");
+    app.add_option("--title", o.title, "Heading of the page (default Portfolio NAME)")->type_name("TEXT");
+
+    auto usageFault = [&](const std::string& message) {
+        std::cerr << tool << ": " << message << "\n" << usage << "\n";
+        return 2;
+    };
+    auto extraFault = [&](const std::string& first) {
+        if (!first.empty() && first[0] == '-' && first != "-") return usageFault("unknown option '" + first + "'");
+        return usageFault("unexpected argument '" + first + "'");
+    };
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::vector<std::string> extras = app.remaining(true);
+        return extras.empty() ? usageFault(sentence(e.what())) : extraFault(extras.front());
+    }
+    if (std::vector<std::string> extras = app.remaining(true); !extras.empty()) return extraFault(extras.front());
+
+    try {
+        return run(o);
+    } catch (const UsageError& e) {
+        return usageFault(e.message);
+    } catch (const WorkError& e) {
+        std::cerr << tool << ": " << e.message << "\n";
+    } catch (const csv::ToolError& e) {
+        std::cerr << tool << ": " << e.message << "\n";
+    } catch (const Failure& e) {
+        std::cerr << tool << ": " << e.message << "\n";
+    }
+    return 1;
+}

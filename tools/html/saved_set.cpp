@@ -1,0 +1,55 @@
+#include "html/saved_set.h"
+
+#include "csv/errors.h"
+#include "csv/portfolio_files.h"
+#include "model/failure.h"
+#include "model/indicators.h"
+#include "storage/file_format.h"
+#include "storage/file_names.h"
+
+namespace sevranto::html {
+
+namespace ind = indicators;
+
+SavedSet readSavedSet(const std::string& folder, const std::string& baseName) {
+    csv::ReadOnlyFolder disk(folder);
+    SavedSet set;
+    set.name = baseName;
+    try {
+        FolderHold hold(disk, FolderAccess::Look);
+        csv::SavedPortfolio saved = csv::readSavedPortfolio(disk, baseName);
+        try {
+            ItemReader mkt = openPortfolioFile(disk, baseName, "MKT");
+            readMktFile(mkt, set.market);
+        } catch (const Failure& f) {
+            throw csv::ToolError{baseName + ".MKT: " + f.message};
+        }
+        set.header = saved.header;
+        set.count = saved.count;
+        set.stocks = saved.stocks;
+    } catch (const Failure& f) {
+        throw csv::ToolError{baseName + ": " + f.message};
+    }
+    return set;
+}
+
+float Totals::pctChange() const {
+    return ind::quotient((value - commission) * ind::percent, cost) + ind::toChange;
+}
+
+Totals totalsOf(const SavedSet& set) {
+    Totals t;
+    for (int n = 1; n <= set.count; ++n) {
+        const StockRecord& s = set.stocks[n];
+        t.value = t.value + ind::currentWorth(s);
+        t.cost = t.cost + ind::costBasis(s);
+        t.commission = t.commission + ind::roundTripCommission(s);
+    }
+    return t;
+}
+
+float shareOf(const StockRecord& s, const Totals& totals) {
+    return ind::quotient(ind::currentWorth(s) * ind::percent, totals.value);
+}
+
+}  // namespace sevranto::html
