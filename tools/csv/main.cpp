@@ -5,7 +5,6 @@
 //   sevranto-csv add [-o NAME] POSITIONS.csv
 #include <CLI/CLI.hpp>
 
-#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -13,11 +12,11 @@
 #include "csv/csv_reader.h"
 #include "csv/errors.h"
 #include "csv/export.h"
+#include "csv/output.h"
 #include "csv/portfolio_files.h"
 #include "csv/quotes.h"
 #include "model/failure.h"
 #include "platform/folder_lock.h"
-#include "platform/output_file.h"
 #include "storage/file_names.h"
 
 using namespace sevranto;
@@ -47,21 +46,6 @@ std::string joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
     return out;
-}
-
-// Writes `body` crash-safe to `path`, or to standard output for "-".
-void writeOutput(const std::string& path, std::string_view body) {
-    OutputFile file;
-    const OutputOptions dash{.standardOutputAsDash = true, .notThis = {}};
-    if (file.open(path, dash) && file.write(body.data(), body.size()) && file.commit()) return;
-    const OutputFault& fault = file.fault();
-    if (file.toStandardOutput()) throw ToolError{"standard output: write error"};
-    switch (fault.step) {
-        case OutputFault::Step::badName: throw ToolError{path + ": not a file name"};
-        case OutputFault::Step::notRegular: throw ToolError{path + ": not a regular file"};
-        case OutputFault::Step::syncFolder: throw ToolError{file.folder() + ": " + std::strerror(fault.error)};
-        default: throw ToolError{path + ": " + std::strerror(fault.error)};
-    }
 }
 
 // A base name of 1 to 8 characters, no point, as the program takes it.
@@ -124,12 +108,6 @@ int runAdd(const Options& o) {
               << "Shares held (100 to start with), timeliness, safety, book value and sales per share\n"
               << "are set with Chg at the inner menu: the .ADD file cannot carry them.\n";
     return 0;
-}
-
-std::string sentence(std::string message) {
-    if (message.size() > 1 && message[0] >= 'A' && message[0] <= 'Z' && message[1] >= 'a' && message[1] <= 'z')
-        message[0] = static_cast<char>(message[0] - 'A' + 'a');
-    return message;
 }
 
 }  // namespace

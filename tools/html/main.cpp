@@ -3,16 +3,15 @@
 //   sevranto-html [--portfolio NAME] [-o FILE.html] [--title TEXT]
 #include <CLI/CLI.hpp>
 
-#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "csv/errors.h"
+#include "csv/output.h"
 #include "html/output_name.h"
 #include "html/page.h"
 #include "html/saved_set.h"
 #include "model/failure.h"
-#include "platform/output_file.h"
 #include "storage/file_names.h"
 
 using namespace sevranto;
@@ -25,23 +24,6 @@ constexpr const char* usage = "usage: sevranto-html [--portfolio NAME] [-o FILE.
 struct UsageError {
     std::string message;
 };
-struct WorkError {
-    std::string message;
-};
-
-void writeOutput(const std::string& path, std::string_view body) {
-    OutputFile file;
-    const OutputOptions dash{.standardOutputAsDash = true, .notThis = {}};
-    if (file.open(path, dash) && file.write(body.data(), body.size()) && file.commit()) return;
-    const OutputFault& fault = file.fault();
-    if (file.toStandardOutput()) throw WorkError{"standard output: write error"};
-    switch (fault.step) {
-        case OutputFault::Step::badName: throw WorkError{path + ": not a file name"};
-        case OutputFault::Step::notRegular: throw WorkError{path + ": not a regular file"};
-        case OutputFault::Step::syncFolder: throw WorkError{file.folder() + ": " + std::strerror(fault.error)};
-        default: throw WorkError{path + ": " + std::strerror(fault.error)};
-    }
-}
 
 struct Options {
     std::string portfolio = "SEVRANTO";
@@ -60,15 +42,9 @@ int run(const Options& o) {
     if (output != "-")
         if (std::optional<std::string> refusal = html::refusedOutput(output)) throw UsageError{*refusal};
     const html::SavedSet set = html::readSavedSet(".", base);
-    writeOutput(output, html::portfolioPage(set, o.title));
+    csv::writeOutput(output, html::portfolioPage(set, o.title));
     if (output != "-") std::cout << output << ": " << set.count << (set.count == 1 ? " stock" : " stocks") << "\n";
     return 0;
-}
-
-std::string sentence(std::string message) {
-    if (message.size() > 1 && message[0] >= 'A' && message[0] <= 'Z' && message[1] >= 'a' && message[1] <= 'z')
-        message[0] = static_cast<char>(message[0] - 'A' + 'a');
-    return message;
 }
 
 }  // namespace
@@ -104,7 +80,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);
         std::vector<std::string> extras = app.remaining(true);
-        return extras.empty() ? usageFault(sentence(e.what())) : extraFault(extras.front());
+        return extras.empty() ? usageFault(csv::sentence(e.what())) : extraFault(extras.front());
     }
     if (std::vector<std::string> extras = app.remaining(true); !extras.empty()) return extraFault(extras.front());
 
@@ -112,8 +88,6 @@ int main(int argc, char** argv) {
         return run(o);
     } catch (const UsageError& e) {
         return usageFault(e.message);
-    } catch (const WorkError& e) {
-        std::cerr << tool << ": " << e.message << "\n";
     } catch (const csv::ToolError& e) {
         std::cerr << tool << ": " << e.message << "\n";
     } catch (const Failure& e) {

@@ -181,6 +181,8 @@ const Column columns[] = {
     {"Brk=", "Break-even price", "breakEvenPrice", false, [](const Row& r) { return number(ind::breakEvenPrice(r.s)); }},
     {"Net", "Net result", "netResult", false,
      [](const Row& r) { return number(ind::netResult(r.s), r.flags.net, &netLooks); }},
+    {"Value", "Current value of the holding", "currentWorth", false,
+     [](const Row& r) { return number(ind::currentWorth(r.s)); }},
     {"BuyV", "Buy value", "buyValue", false, [](const Row& r) { return number(ind::buyValue(r.s)); }},
     {"Below", "Buy-below price", "buyBelow", false, [](const Row& r) { return number(ind::buyBelow(r.s, r.h)); }},
     {"SIG1", "Buy value signal", "buyValueSignal", true,

@@ -1,0 +1,17 @@
+// Where the tools' results go: a file written crash-safe, or standard output.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sevranto::csv {
+
+// Writes `body` crash-safe to `path`, or to standard output for "-". Throws
+// ToolError naming the file and the system's reason.
+void writeOutput(const std::string& path, std::string_view body);
+
+// A message of the command-line parser as the tools word theirs: a first
+// word that is not a name starts in lower case.
+std::string sentence(std::string message);
+
+}  // namespace sevranto::csv
