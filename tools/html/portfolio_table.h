@@ -1,7 +1,7 @@
 // The portfolio table: the Port list's columns with their colour flags told
 // in marks and words, then the holding's value, the buy value, the
-// buy-below price and both signals. Each figure is the file form of the number text ("NMF" where
-// there is none); each cell carries its sort key.
+// buy-below price and both signals. Each figure is the file form of the
+// number text ("NMF" where there is none); each cell carries its sort key.
 #pragma once
 
 #include <string>
