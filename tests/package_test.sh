@@ -16,13 +16,14 @@ deb=$(ls "$work"/out/sevranto_*.deb)
 paths=$(dpkg-deb -c "$deb" | awk '{print $6}')
 outside=$(printf '%s\n' "$paths" | grep -v '^\./usr/' | grep -v '^\./$' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
-for f in bin/sevranto bin/sevranto-replay bin/sevranto-csv bin/sevranto-print share/man/man1/sevranto.1.gz \
+for f in bin/sevranto bin/sevranto-replay bin/sevranto-csv bin/sevranto-print bin/sevranto-html share/man/man1/sevranto.1.gz \
          share/man/man1/sevranto-replay.1.gz share/man/man1/sevranto-csv.1.gz share/man/man1/sevranto-print.1.gz \
+         share/man/man1/sevranto-html.1.gz \
          share/doc/sevranto/copyright share/doc/sevranto/changelog.gz share/sevranto/examples/SEVRANTO.POR share/sevranto/examples/TODAY.NEW share/sevranto/examples/SEVRANTO.ADD; do
   printf '%s\n' "$paths" | grep -qx "./usr/$f" || fail "missing /usr/$f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libncursesw6 libcsv3 libcairo2 libfontconfig1 fonts-dejavu-core; do
+for lib in libncursesw6 libcsv3 libcairo2 libfontconfig1 fonts-dejavu-core libnettle8; do
   [[ ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
 done
 
@@ -83,6 +84,11 @@ csv_version=$("$work/root/usr/bin/sevranto-csv" --version)
 ! readelf -S "$work/root/usr/bin/sevranto-csv" | grep -q '\.symtab' || fail "sevranto-csv is not stripped"
 print_version=$("$work/root/usr/bin/sevranto-print" --version)
 [ "$print_version" = "sevranto-print ${version#sevranto }" ] || fail "sevranto-print --version: $print_version"
+html_version=$("$work/root/usr/bin/sevranto-html" --version)
+[ "$html_version" = "sevranto-html ${version#sevranto }" ] || fail "sevranto-html --version: $html_version"
+(cd "$work" && cp "$work"/root/usr/share/sevranto/examples/* . && "$work/root/usr/bin/sevranto-html" >/dev/null) ||
+  fail "sevranto-html on the installed examples"
+grep -q '<table id="stocks">' "$work/SEVRANTO.html" || fail "sevranto-html wrote no table"
 # Debian's checker, when it is installed (scripts/bootstrap installs it):
 # no error and no warning; its notes (I:) are allowed.
 if command -v lintian >/dev/null; then
