@@ -38,10 +38,14 @@ clean:
 # make screenshots  replays docs/screenshots/NAME.keys over a copy of examples/
 #                   with a fixed clock and writes docs/screenshots/NAME.svg;
 #                   replays docs/screenshots/printout.printer-keys the same way
-#                   and draws page 1 of its printout's PDF as printout.png
+#                   and draws page 1 of its printout's PDF as printout.png;
+#                   writes the sample's sevranto-html page and takes its
+#                   picture, 1280 px wide, in headless Chromium as html.png
 SCREENSHOT_CLOCK ?= 03-07-1985 09:30:00
 SCREENSHOT_REPLAY ?= build/sevranto-replay
 SCREENSHOT_PRINT ?= build/sevranto-print
+SCREENSHOT_HTML ?= build/sevranto-html
+CHROMIUM ?= /usr/bin/chromium
 screenshots: build
 	@for keys in docs/screenshots/*.keys; do \
 	  name=$$(basename "$$keys" .keys); \
@@ -61,3 +65,13 @@ screenshots: build
 	pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$$dir/printout.pdf" docs/screenshots/printout && \
 	echo "docs/screenshots/printout.png"; \
 	status=$$?; rm -rf "$$dir"; exit $$status
+	@dir=$$(mktemp -d); profile=$$(mktemp -d); html=$$(realpath $(SCREENSHOT_HTML)); \
+	sandbox=$$([ "$$(id -u)" -eq 0 ] && echo --no-sandbox); \
+	cp examples/* "$$dir"/ 2>/dev/null; \
+	(cd "$$dir" && "$$html" >/dev/null) && \
+	$(CHROMIUM) --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking \
+	  --disable-component-update --disable-sync $$sandbox --user-data-dir="$$profile" --hide-scrollbars \
+	  --window-size=1280,1900 --screenshot="$$dir/html.png" "file://$$dir/SEVRANTO.html" 2>/dev/null && \
+	cp "$$dir/html.png" docs/screenshots/html.png && \
+	echo "docs/screenshots/html.png"; \
+	status=$$?; rm -rf "$$dir" "$$profile"; exit $$status

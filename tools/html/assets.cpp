@@ -21,7 +21,7 @@ dt{font-weight:normal}dd{margin:0;font-variant-numeric:tabular-nums;font-weight:
 table{border-collapse:collapse;font-size:.78em;font-variant-numeric:tabular-nums}
 th,td{border:1px solid #bbb;padding:.1em .25em;text-align:right;white-space:nowrap}
 th{background:#222;color:#fff;font-weight:normal}
-th button{all:inherit;cursor:pointer;padding:0}
+th button{all:unset;cursor:pointer}
 th button:focus-visible{outline:2px solid #fc0;outline-offset:2px}
 th[aria-sort=ascending] button::after{content:" \25B2"}th[aria-sort=descending] button::after{content:" \25BC"}
 td.text,th.text{text-align:left}
