@@ -50,7 +50,7 @@ svg text{fill:#111}
 .sep{stroke:#999;stroke-dasharray:3 3}
 @media print{
 body{margin:0;max-width:none}
-th{background:#fff;color:#000;border-bottom:2px solid #000}
+table{font-size:6.5pt}th{background:#fff;color:#000;border-bottom:2px solid #000}
 thead{display:table-header-group}tr{break-inside:avoid}
 .wrap{overflow:visible}
 figure,.chart{break-inside:avoid;page-break-inside:avoid}
