@@ -22,27 +22,16 @@ namespace sevranto {
 namespace {
 
 using testing::CommandRun;
+using testing::filesIn;
 using testing::put;
 using testing::slurp;
-
-std::map<std::string, std::string> filesIn(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = slurp(e.path());
-    return files;
-}
 
 const char* tickers[] = {"ALDN", "BRKW", "CALX", "DRVN", "ESTR"};
 
 // A folder with the five-stock portfolio SEVRANTO, its files named in mixed
 // case; stock n is priced 10 n with a volume of 100 n hundreds.
-struct CsvTool : ::testing::Test {
-    testing::TempFolder temp;
-    fs::path dir, outputs;
+struct CsvTool : ::testing::Test, testing::ToolFolder {
     void SetUp() override {
-        dir = fs::path(temp.path) / "folder";
-        outputs = fs::path(temp.path) / "outputs";
-        fs::create_directories(dir);
-        fs::create_directories(outputs);
         ProgramState state;
         state.header.stockCount = 5;
         state.header.portfolioDate = "03-06-1985 17:00:00";

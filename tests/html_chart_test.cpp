@@ -73,14 +73,20 @@ TEST(HtmlLineGeometry, PointsStayInTheBoxInOrderAndGapsAreNeverBridgedOrDrawnAtZ
             for (std::size_t j = 0; j < i; ++j) {
                 const float a = c.values[static_cast<std::size_t>(g.points[j].index)];
                 const float b = c.values[static_cast<std::size_t>(p.index)];
-                if (a < b) EXPECT_GT(g.points[j].y, p.y);
-                if (a == b) EXPECT_FLOAT_EQ(g.points[j].y, p.y);
+                if (a < b) {
+                    EXPECT_GT(g.points[j].y, p.y);
+                }
+                if (a == b) {
+                    EXPECT_FLOAT_EQ(g.points[j].y, p.y);
+                }
             }
         }
         ASSERT_EQ(g.levels.size(), c.levels.size());
         for (std::size_t i = 0; i < c.levels.size(); ++i) {
             EXPECT_EQ(g.levels[i].has_value(), std::isfinite(c.levels[i]));
-            if (g.levels[i]) EXPECT_TRUE(*g.levels[i] >= box.top && *g.levels[i] <= box.top + box.height);
+            if (g.levels[i]) {
+                EXPECT_TRUE(*g.levels[i] >= box.top && *g.levels[i] <= box.top + box.height);
+            }
         }
     }
 }
@@ -107,26 +113,26 @@ TEST(HtmlBarGeometry, BarsStandOnZeroUpwardsOrRightwardsAndNoNumberIsMissing) {
     ASSERT_EQ(up.bars.size(), 4u);
     EXPECT_EQ(up.missing, std::vector<int>{2});
     const float zero = up.scale.at(0);
-    EXPECT_FLOAT_EQ(up.bars[0].y + up.bars[0].height, zero);  // above zero
-    EXPECT_FLOAT_EQ(up.bars[1].height, 0);
-    EXPECT_FLOAT_EQ(up.bars[2].y, zero);  // -50 hangs below zero
-    EXPECT_GT(up.bars[3].height, up.bars[0].height * 2.9f);
-    EXPECT_FLOAT_EQ(up.bars[3].y, box.top + box.height - (300 - up.scale.axis.low) / (up.scale.axis.high - up.scale.axis.low) * box.height);
+    EXPECT_FLOAT_EQ(up.bars[0].rect.top + up.bars[0].rect.height, zero);  // above zero
+    EXPECT_FLOAT_EQ(up.bars[1].rect.height, 0);
+    EXPECT_FLOAT_EQ(up.bars[2].rect.top, zero);  // -50 hangs below zero
+    EXPECT_GT(up.bars[3].rect.height, up.bars[0].rect.height * 2.9f);
+    EXPECT_FLOAT_EQ(up.bars[3].rect.top, box.top + box.height - (300 - up.scale.axis.low) / (up.scale.axis.high - up.scale.axis.low) * box.height);
     EXPECT_LT(*up.levels[0], zero);
     for (const Bar& b : up.bars) {
-        EXPECT_GE(b.x, box.left);
-        EXPECT_LE(b.x + b.width, box.left + box.width);
-        EXPECT_GE(b.y, box.top - 0.01f);
-        EXPECT_LE(b.y + b.height, box.top + box.height + 0.01f);
+        EXPECT_GE(b.rect.left, box.left);
+        EXPECT_LE(b.rect.left + b.rect.width, box.left + box.width);
+        EXPECT_GE(b.rect.top, box.top - 0.01f);
+        EXPECT_LE(b.rect.top + b.rect.height, box.top + box.height + 0.01f);
     }
 
     const float shares[] = {60, 30, 10};
     BarGeometry right = barGeometry(shares, {}, box, Direction::rightwards);
     ASSERT_EQ(right.bars.size(), 3u);
-    EXPECT_FLOAT_EQ(right.bars[0].x, box.left);
-    EXPECT_FLOAT_EQ(right.bars[0].width, right.bars[1].width * 2);
-    EXPECT_LT(right.bars[0].y, right.bars[1].y);
-    EXPECT_LE(right.bars[2].y + right.bars[2].height, box.top + box.height);
+    EXPECT_FLOAT_EQ(right.bars[0].rect.left, box.left);
+    EXPECT_FLOAT_EQ(right.bars[0].rect.width, right.bars[1].rect.width * 2);
+    EXPECT_LT(right.bars[0].rect.top, right.bars[1].rect.top);
+    EXPECT_LE(right.bars[2].rect.top + right.bars[2].rect.height, box.top + box.height);
 
     const float none[] = {nmf, nmf};
     BarGeometry empty = barGeometry(none, {}, box, Direction::upwards);
@@ -177,7 +183,9 @@ TEST(HtmlAxis, ARangeWiderThanAnyFloatAndATinyOneStillGiveFiniteRisingMarks) {
         EXPECT_LT(a.ticks.size(), 9u);
         for (std::size_t i = 0; i < a.ticks.size(); ++i) {
             EXPECT_TRUE(std::isfinite(a.ticks[i]));
-            if (i > 0) EXPECT_LT(a.ticks[i - 1], a.ticks[i]);
+            if (i > 0) {
+                EXPECT_LT(a.ticks[i - 1], a.ticks[i]);
+            }
         }
         EXPECT_TRUE(std::isfinite(a.low) && std::isfinite(a.high));
         EXPECT_LE(a.low, values.front());

@@ -13,22 +13,11 @@ namespace sevranto {
 namespace {
 
 using testing::CommandRun;
+using testing::filesIn;
 using testing::slurp;
 
-std::map<std::string, std::string> filesIn(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = slurp(e.path());
-    return files;
-}
-
-struct HtmlTool : ::testing::Test {
-    testing::TempFolder temp;
-    fs::path dir, outputs;
+struct HtmlTool : ::testing::Test, testing::ToolFolder {
     void SetUp() override {
-        dir = fs::path(temp.path) / "folder";
-        outputs = fs::path(temp.path) / "outputs";
-        fs::create_directories(dir);
-        fs::create_directories(outputs);
         testing::copyExamples(dir);
     }
     CommandRun tool(const std::string& args) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -31,6 +32,17 @@ struct TempFolder {
     std::string path;
 };
 
+// The folder a tool runs in, and one beside it for what the tool prints.
+struct ToolFolder {
+    TempFolder temp;
+    std::filesystem::path dir = std::filesystem::path(temp.path) / "folder";
+    std::filesystem::path outputs = std::filesystem::path(temp.path) / "outputs";
+    ToolFolder() {
+        std::filesystem::create_directories(dir);
+        std::filesystem::create_directories(outputs);
+    }
+};
+
 // Every entry of the folder, hidden ones included.
 inline std::set<std::string> rawNames(const std::string& dir) {
     std::set<std::string> names;
@@ -49,6 +61,13 @@ inline std::string slurp(const std::filesystem::path& path) {
 // Writes the file anew with exactly these bytes.
 inline void put(const std::filesystem::path& path, const std::string& body) {
     std::ofstream(path, std::ios::binary) << body;
+}
+
+// Every regular file of the folder by name, with its bytes.
+inline std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files[e.path().filename().string()] = slurp(e.path());
+    return files;
 }
 
 // Copies the sample portfolio's files from examples/ into the folder.

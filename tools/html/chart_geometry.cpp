@@ -76,8 +76,8 @@ BarGeometry barGeometry(std::span<const float> values, std::span<const float> le
         const float end = g.scale.at(values[i]);
         const float across = (up ? box.left : box.top) + (static_cast<float>(i) + barInset) * slot;
         const float from = std::min(zero, end), size = std::fabs(end - zero);
-        if (up) g.bars.push_back(Bar{index, across, from, slot * barShare, size});
-        else g.bars.push_back(Bar{index, from, across, size, slot * barShare});
+        if (up) g.bars.push_back(Bar{index, Box{across, from, slot * barShare, size}});
+        else g.bars.push_back(Bar{index, Box{from, across, size, slot * barShare}});
     }
     g.levels = levelPixels(g.scale, levels);
     return g;

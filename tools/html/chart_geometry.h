@@ -50,10 +50,7 @@ LineGeometry lineGeometry(std::span<const float> values, std::span<const float> 
 
 struct Bar {
     int index = 0;
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
+    Box rect;
 };
 
 struct BarGeometry {

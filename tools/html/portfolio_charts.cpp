@@ -56,9 +56,9 @@ std::string sharesChart(const SavedSet& set, const Totals& totals) {
         out += svgText(box.left - 6, middle + 4, fileText(set.stocks[order[i]].ticker), "end");
     }
     for (const Bar& b : g.bars) {
-        out += "<rect class=\"share\" x=\"" + pixels(b.x) + "\" y=\"" + pixels(b.y) + "\" width=\"" + pixels(b.width) +
-               "\" height=\"" + pixels(b.height) + "\"/>";
-        out += svgText(b.x + b.width + 4, b.y + b.height - 2, figure(shares[static_cast<std::size_t>(b.index)]));
+        out += svgRect(b.rect, "share");
+        out += svgText(b.rect.left + b.rect.width + 4, b.rect.top + b.rect.height - 2,
+                       figure(shares[static_cast<std::size_t>(b.index)]));
     }
     out += svgLine(g.scale.at(0), box.top, g.scale.at(0), box.top + box.height, "axis");
     out += "</svg>";
@@ -99,8 +99,7 @@ std::string marketChart(const SavedSet& set) {
     out += verticalAxis(vol.scale, mktVolumeBox);
     out += svgText(mktVolumeBox.left + 4, mktVolumeBox.top - 3, "NYSE volume (millions of shares)");
     for (const Bar& b : vol.bars)
-        out += "<rect class=\"bar\" x=\"" + pixels(b.x) + "\" y=\"" + pixels(b.y) + "\" width=\"" + pixels(b.width) +
-               "\" height=\"" + pixels(b.height) + "\"/>";
+        out += svgRect(b.rect, "bar");
     const float zero = vol.scale.at(0);
     out += svgLine(mktVolumeBox.left, zero, mktVolumeBox.left + mktVolumeBox.width, zero, "axis");
     for (int d = 1; d <= marketDays; ++d) {

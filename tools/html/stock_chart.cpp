@@ -101,8 +101,7 @@ std::string volumeBars(const StockRecord& s) {
     BarGeometry g = barGeometry(volumes, level, volumeBox, Direction::upwards);
     std::string out = verticalAxis(g.scale, volumeBox);
     for (const Bar& b : g.bars)
-        out += std::string("<rect class=\"bar") + (b.index == 4 ? " today" : "") + "\" x=\"" + pixels(b.x) +
-               "\" y=\"" + pixels(b.y) + "\" width=\"" + pixels(b.width) + "\" height=\"" + pixels(b.height) + "\"/>";
+        out += svgRect(b.rect, b.index == 4 ? "bar today" : "bar");
     if (g.levels[0]) {
         out += svgLine(volumeBox.left, *g.levels[0], volumeBox.left + volumeBox.width, *g.levels[0], "avg");
         out += svgText(levelLabelX, *g.levels[0] + 4, "Average " + figure(average), "start", "lbl");

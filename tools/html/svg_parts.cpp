@@ -28,6 +28,11 @@ std::string svgLine(float x1, float y1, float x2, float y2, std::string_view cls
            "\" class=\"" + std::string(cls) + "\"/>";
 }
 
+std::string svgRect(const Box& rect, std::string_view cls) {
+    return "<rect class=\"" + std::string(cls) + "\" x=\"" + pixels(rect.left) + "\" y=\"" + pixels(rect.top) +
+           "\" width=\"" + pixels(rect.width) + "\" height=\"" + pixels(rect.height) + "\"/>";
+}
+
 std::string verticalAxis(const Scale& scale, const Box& box) {
     std::string out;
     for (float v : scale.axis.ticks) {

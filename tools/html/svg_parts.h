@@ -15,6 +15,7 @@ std::string figure(float value);
 std::string svgText(float x, float y, std::string_view content, std::string_view anchor = "start",
                     std::string_view cls = "");
 std::string svgLine(float x1, float y1, float x2, float y2, std::string_view cls);
+std::string svgRect(const Box& rect, std::string_view cls);
 
 // Marks of a vertical value axis: a grid line across the box and the value
 // at its left for each round value.
