@@ -14,6 +14,12 @@ struct InputError {
     std::string message;
 };
 
+// A fault of the command line found once it is read: printed with the
+// usage line, and the status is 2.
+struct UsageError {
+    std::string message;
+};
+
 // A fault that names its own file: "SEVRANTO.NUM: File not found".
 struct ToolError {
     std::string message;

@@ -29,10 +29,6 @@ constexpr const char* quotesUsage = "usage: sevranto-csv quotes [--portfolio NAM
 constexpr const char* exportUsage = "usage: sevranto-csv export [--portfolio NAME] [-o FILE]";
 constexpr const char* addUsage = "usage: sevranto-csv add [-o NAME] POSITIONS.csv";
 
-struct UsageError {
-    std::string message;
-};
-
 struct Options {
     std::string portfolio = "SEVRANTO";
     std::string output;

@@ -21,10 +21,6 @@ namespace {
 constexpr const char* tool = "sevranto-html";
 constexpr const char* usage = "usage: sevranto-html [--portfolio NAME] [-o FILE.html] [--title TEXT]";
 
-struct UsageError {
-    std::string message;
-};
-
 struct Options {
     std::string portfolio = "SEVRANTO";
     std::string output;
@@ -36,11 +32,11 @@ int run(const Options& o) {
     try {
         base = baseNameFrom(o.portfolio);
     } catch (const Failure&) {
-        throw UsageError{"bad portfolio name '" + o.portfolio + "': 1 to 8 characters, no point"};
+        throw csv::UsageError{"bad portfolio name '" + o.portfolio + "': 1 to 8 characters, no point"};
     }
     const std::string output = o.output.empty() ? base + ".html" : o.output;
     if (output != "-")
-        if (std::optional<std::string> refusal = html::refusedOutput(output)) throw UsageError{*refusal};
+        if (std::optional<std::string> refusal = html::refusedOutput(output)) throw csv::UsageError{*refusal};
     const html::SavedSet set = html::readSavedSet(".", base);
     csv::writeOutput(output, html::portfolioPage(set, o.title));
     if (output != "-") std::cout << output << ": " << set.count << (set.count == 1 ? " stock" : " stocks") << "\n";
@@ -86,7 +82,7 @@ int main(int argc, char** argv) {
 
     try {
         return run(o);
-    } catch (const UsageError& e) {
+    } catch (const csv::UsageError& e) {
         return usageFault(e.message);
     } catch (const csv::ToolError& e) {
         std::cerr << tool << ": " << e.message << "\n";
