@@ -98,5 +98,18 @@ TEST_F(HtmlTool, AMarketFileThatIsCutOffIsNamedAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(dir / "SEVRANTO.html"));
 }
 
+TEST_F(HtmlTool, SomethingWhereTheLockFileBelongsIsSaidAndLeftAlone) {
+    testing::put(dir / "TARGET", "the user's");
+    fs::create_symlink("TARGET", dir / ".sevranto-lock");
+    CommandRun r = tool("");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("sevranto-html: '.sevranto-lock' is a symbolic link to 'TARGET', where the folder's lock file belongs"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir / "SEVRANTO.html"));
+    EXPECT_TRUE(fs::is_symlink(dir / ".sevranto-lock"));
+    EXPECT_EQ(slurp(dir / "TARGET"), "the user's");
+}
+
 }  // namespace
 }  // namespace sevranto

@@ -12,6 +12,7 @@
 #include "html/page.h"
 #include "html/saved_set.h"
 #include "model/failure.h"
+#include "platform/folder_lock.h"
 #include "storage/file_names.h"
 
 using namespace sevranto;
@@ -89,5 +90,6 @@ int main(int argc, char** argv) {
     } catch (const Failure& e) {
         std::cerr << tool << ": " << e.message << "\n";
     }
+    if (auto note = FolderLock::obstacleNote(".")) std::cerr << tool << ": " << *note << "\n";
     return 1;
 }
