@@ -149,6 +149,36 @@ TEST(LinePrompt, EchoBackspaceAndLimit) {
     EXPECT_EQ(rowStart(t.h.screen(), 5, 8), "Name: ac");
 }
 
+// Keys that arrive together (a paste) are refused together: one beep for a
+// run of refused keys, and the line is shown when the paste is read. Keys
+// after the refused run still count.
+TEST(LinePrompt, APasteIsRefusedWithOneBeep) {
+    struct Case {
+        const char* name;
+        std::vector<Key> paste;
+        std::string line;
+        int beeps;
+    };
+    std::vector<Key> megabyte(1 << 20, Key::character('7'));
+    std::vector<Key> mixed = parseKeyNotation("ab<x07><f1><x01>c<f2>");
+    std::vector<Key> corrected = megabyte;
+    for (Key k : parseKeyNotation("<bs>8")) corrected.push_back(k);
+    const Case cases[] = {
+        {"a megabyte", megabyte, std::string(255, '7'), 1},
+        {"two runs of refused keys", mixed, "abc", 2},
+        {"a Backspace after the megabyte", corrected, std::string(254, '7') + "8", 1},
+    };
+    for (const Case& c : cases) {
+        Harness t;
+        t.h.terminal.paste(c.paste);
+        t.h.terminal.add({Key::enter()});
+        t.h.con.at(5, 1);
+        EXPECT_EQ(t.h.con.readLine("? "), c.line) << c.name;
+        EXPECT_EQ(t.h.terminal.beeps, c.beeps) << c.name;
+        EXPECT_LE(t.h.terminal.shows, 2) << c.name << ": the line is shown when the paste is read, not at each key";
+    }
+}
+
 TEST(LinePrompt, RedoFromStart) {
     Harness t;
     t.h.terminal.add(parseKeyNotation("ab, cd<ret>  ab  <ret>"));

@@ -73,10 +73,15 @@ Key Console::waitKey() {
 std::string Console::readLine(std::string_view prompt) {
     screen_.item(prompt);
     std::string line;
+    // Keys refused one after another as they arrived together (a paste) are
+    // refused with one beep, and the line is shown once they are all read.
+    bool refusing = false;
     for (;;) {
-        terminal_.show(screen_, true);
+        const bool together = terminal_.keyWaiting();
+        if (!together) terminal_.show(screen_, true);
         auto key = terminal_.readKey(-1);
         if (!key) continue;
+        bool refused = false;
         switch (key->kind) {
             case Key::Kind::Enter:
                 screen_.lineEnd();
@@ -90,17 +95,19 @@ std::string Console::readLine(std::string_view prompt) {
                 }
                 break;
             case Key::Kind::Char:
-                if (key->ch < 32 || line.size() >= maxLine) {
-                    terminal_.beep();
-                } else {
+                refused = key->ch < 32 || line.size() >= maxLine;
+                if (!refused) {
                     line += static_cast<char>(key->ch);
                     screen_.put(std::string(1, static_cast<char>(key->ch)));
                 }
                 break;
             case Key::Kind::Special:
-                terminal_.beep();
+                refused = true;
                 break;
         }
+        if (refused && !(refusing && together)) terminal_.beep();
+        refusing = refused;
+        if (refused && line.size() >= maxLine && terminal_.keyWaiting()) terminal_.dropWaitingText();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/terminfo.h"
 #include "platform/write_all.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -389,6 +390,34 @@ std::optional<Key> CursesTerminal::readKey(int timeoutMs) {
         }
         waitForInput(wait);
     }
+}
+
+bool CursesTerminal::keyWaiting() {
+    int waiting = 0;
+    return started_ && ::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
+}
+
+std::size_t CursesTerminal::dropWaitingText() {
+    // Read in small pieces: the first control byte of a piece and the bytes
+    // after it go back to curses, whose queue of keys holds a few dozen.
+    constexpr std::size_t piece = 64, most = 64 * 1024;
+    std::size_t dropped = 0;
+    unsigned char bytes[piece];
+    while (started_ && dropped < most) {
+        int waiting = 0;
+        if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting <= 0) break;
+        const ssize_t n = ::read(STDIN_FILENO, bytes, std::min(piece, static_cast<std::size_t>(waiting)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        ssize_t text = 0;
+        while (text < n && bytes[text] >= 32 && bytes[text] != 127) ++text;
+        dropped += static_cast<std::size_t>(text);
+        if (text < n) {
+            for (ssize_t i = n; i-- > text;) ungetch(bytes[i]);
+            break;
+        }
+    }
+    return dropped;
 }
 
 void CursesTerminal::beep() {

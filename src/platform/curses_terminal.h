@@ -56,6 +56,9 @@ public:
 
     void show(const Screen& screen, bool cursorVisible) override;
     std::optional<Key> readKey(int timeoutMs) override;
+    // Bytes of the terminal not read yet.
+    bool keyWaiting() override;
+    std::size_t dropWaitingText() override;
     void beep() override;
     void pause(const Screen& screen, int ms) override;
 
