@@ -124,10 +124,10 @@ TEST_F(CommandLine, ReplayRefusesOutputsItCannotWrite) {
     const Case cases[] = {
         {"--printer", work / "missing" / "PRINTER.PRN", "no folder "},
         {"--printer", work, "it is a folder"},
-        {"--printer", work / "read-only", "permission denied"},
+        {"--printer", work / "read-only", "it is write-protected"},
         {"--screen", work / "missing" / "screen", "no folder "},
         {"--screen", work / "locked" / "screen", " is read-only"},
-        {"--screen", work / "read-only", "permission denied"},
+        {"--screen", work / "read-only", "it is write-protected"},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.option) + " " + c.file.string();

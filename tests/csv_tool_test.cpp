@@ -234,7 +234,7 @@ TEST_F(CsvTool, CommandLine) {
         {"quotes a.csv b.csv", 2, "", "unexpected argument 'b.csv'"},
         {"quotes --portfolio TOOLONGNAME x.csv", 2, "", "bad portfolio name 'TOOLONGNAME'"},
         {"add -o A.B x.csv", 2, "", "bad output name 'A.B'"},
-        {"export -o sevranto.por", 2, "", "refusing to write the portfolio file 'sevranto.por'"},
+        {"export -o sevranto.por", 2, "", "sevranto-csv: sevranto.por is a portfolio file\nusage: sevranto-csv export"},
         {"quotes none.csv", 1, "", "sevranto-csv: none.csv: No such file or directory"},
         {"quotes fifo.csv", 1, "", "sevranto-csv: fifo.csv: not a regular file"},
         {"export --portfolio OTHER", 1, "", "sevranto-csv: OTHER.NUM: File not found"},

@@ -197,5 +197,102 @@ TEST_F(OutputFileTest, ARunKilledWhileWritingLeavesNothing) {
     EXPECT_TRUE(rawNames(dir.path).empty());
 }
 
+// Killed at the last step: the file is finished and named, the rename is
+// the next call.
+struct KilledAtRename : InjectedCalls {
+    int rename(const std::string&, const std::string&) override {
+        ::raise(SIGKILL);
+        return -1;
+    }
+};
+
+// Writes NAME in the folder in a child killed before its rename, which
+// leaves the temporary name behind; the child's process id.
+pid_t killedWriter(const std::string& folder, const std::string& name, bool noUnnamedFiles) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        KilledAtRename calls;
+        calls.noUnnamedFiles = noUnnamedFiles;
+        OutputFile file(calls);
+        writeWhole(file, folder + "/" + name, "finished");
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? child : -1;
+}
+
+TEST(OutputTemporaries, TheirNamesHoldTheWriter) {
+    struct Case {
+        const char* name;
+        pid_t writer;  // 0: not a temporary name of an output file
+    };
+    const Case cases[] = {
+        {".PRINTER.pdf.tmp-4242-0", 4242}, {".screen.tmp-7-99", 7}, {".a.b.tmp-1-2.tmp-31-0", 31},
+        {"PRINTER.pdf.tmp-4242-0", 0},     {"..tmp-5-0", 0},         {".x.tmp-0-0", 0},
+        {".x.tmp-12-", 0},                 {".x.tmp--3", 0},         {".x.tmp-12a-0", 0},
+        {".x.tmp-1234567890-0", 0},        {".sevranto-tmp-4242-9f-0", 0}, {"screen.tmp4242", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outputTemporaryWriter(c.name).value_or(0), c.writer) << c.name;
+}
+
+// A writer killed between naming its finished file and the rename leaves the
+// name; the next output file in the folder removes it, and only the names of
+// writers that are gone.
+TEST_F(OutputFileTest, ATemporaryOfAKilledWriterIsRemovedByTheNextRun) {
+    for (bool noUnnamedFiles : {false, true}) {
+        const pid_t dead = killedWriter(dir.path, "OUT.pdf", noUnnamedFiles);
+        ASSERT_GT(dead, 0);
+        const std::string litter = ".OUT.pdf.tmp-" + std::to_string(dead) + "-0";
+        ASSERT_EQ(rawNames(dir.path), std::set<std::string>{litter}) << "the kill leaves the finished file";
+        EXPECT_EQ(slurp(dir.file(litter)), "finished");
+        const std::string alive = ".LIVE.pdf.tmp-" + std::to_string(::getpid()) + "-0";
+        put(dir.file(alive), "being written");
+        put(dir.file(".notes.tmp-draft-1"), "the user's");
+        fs::create_directory(dir.file(".DIR.tmp-" + std::to_string(dead) + "-1"));
+
+        OutputFile next;
+        EXPECT_TRUE(writeWhole(next, dir.file("OTHER.csv"), "next"));
+        EXPECT_EQ(rawNames(dir.path), (std::set<std::string>{alive, ".notes.tmp-draft-1",
+                                                             ".DIR.tmp-" + std::to_string(dead) + "-1", "OTHER.csv"}))
+            << (noUnnamedFiles ? "named from the start" : "named at the commit");
+        fs::remove_all(dir.path);
+        fs::create_directory(dir.path);
+    }
+}
+
+// A temporary name of a writer that is gone, as a kill at the last step
+// leaves it.
+std::string deadWritersTemporary(const std::string& folder, const std::string& name) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        put(folder + "/." + name + ".tmp-" + std::to_string(::getpid()) + "-0", "finished");
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return "." + name + ".tmp-" + std::to_string(child) + "-0";
+}
+
+// The program and every tool clear the folder they work in, whether or not
+// they write an output there, and whatever becomes of their run.
+TEST_F(OutputFileTest, EveryToolAndTheProgramClearTheirFolder) {
+    const std::string folder = dir.file("folder");
+    fs::create_directory(folder);
+    put(dir.file("keys"), "");
+    const std::string runs[] = {
+        std::string("cd '") + folder + "' && " + SEVRANTO_PROGRAM,
+        std::string(SEVRANTO_REPLAY) + " --dir '" + folder + "' --printer /dev/null '" + dir.file("keys") + "'",
+        std::string("cd '") + folder + "' && " + SEVRANTO_CSV + " export",
+        std::string("cd '") + folder + "' && " + SEVRANTO_PRINT,
+    };
+    for (const std::string& run : runs) {
+        const std::string litter = deadWritersTemporary(folder, "PRINTER.pdf");
+        ASSERT_TRUE(fs::exists(fs::path(folder) / litter));
+        testing::runCommand("timeout 20 sh -c \"" + run + "\"", dir.path);
+        EXPECT_FALSE(fs::exists(fs::path(folder) / litter)) << run;
+    }
+}
+
 }  // namespace
 }  // namespace sevranto

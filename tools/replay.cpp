@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -17,9 +18,13 @@
 
 #include "app/headless.h"
 #include "platform/directory_disk.h"
+#include "platform/file_mode.h"
+#include "platform/output_file.h"
 #include "platform/write_all.h"
+#include "storage/owned_names.h"
 
 using namespace sevranto;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -46,21 +51,13 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-// Whether the effective user may write to a file of this status, by its mode
-// bits alone: root is held to them too, so a read-only file stays read-only.
-bool modeAllowsWrite(const struct stat& st) {
-    if (st.st_uid == ::geteuid()) return st.st_mode & S_IWUSR;
-    if (st.st_gid == ::getegid()) return st.st_mode & S_IWGRP;
-    return st.st_mode & S_IWOTH;
-}
-
 // Why `path` cannot be written to, or an empty text when it can. A file that
 // does not exist yet needs a folder that takes new files.
 std::string whyUnwritable(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return "it is a folder";
-        if (!modeAllowsWrite(st)) return "permission denied";
+        if (writeProtected(st)) return "permission denied";
         int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return std::strerror(errno);
         ::close(fd);
@@ -71,15 +68,15 @@ std::string whyUnwritable(const std::string& path) {
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     if (::stat(folder.c_str(), &st) != 0) return "no folder " + folder + " (" + std::strerror(errno) + ")";
     if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
-    if (!modeAllowsWrite(st)) return "the folder " + folder + " is read-only";
+    if (writeProtected(st)) return "the folder " + folder + " is read-only";
     return {};
 }
 
 bool written(int fd, std::string_view bytes) { return writeAll(fd, bytes) == WriteEnd::Written; }
 
 // Writes the screen dump. A regular file (or a new one) is replaced in one
-// step: a temporary beside it, synced, renamed over it, the folder synced. A
-// device or a pipe takes the bytes as they are.
+// step, as every output file is; a device or a pipe takes the bytes as they
+// are.
 bool writeScreen(const std::string& path, const std::string& body) {
     if (path == "-") return written(STDOUT_FILENO, body);
     struct stat st {};
@@ -89,27 +86,10 @@ bool writeScreen(const std::string& path, const std::string& body) {
         bool ok = written(fd, body);
         return ::close(fd) == 0 && ok;
     }
-    auto slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = written(fd, body) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        int e = errno;
-        ::unlink(temporary.c_str());
-        errno = e;
-        return false;
-    }
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        // Some file systems refuse to sync a folder; the rename stands.
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    OutputFile file;
+    if (file.open(path) && file.write(body.data(), body.size()) && file.commit()) return true;
+    errno = file.fault().error;
+    return false;
 }
 
 }  // namespace
@@ -164,11 +144,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (printerFile.empty()) printerFile = dir + "/PRINTER.PRN";
+    if (auto why = outputRefusal(".", printerFile, OutputKind::printer)) {
+        std::cerr << "sevranto-replay: cannot write the printer file '" << printerFile << "': it " << *why << "\n";
+        return 2;
+    }
     if (std::string why = whyUnwritable(printerFile); !why.empty()) {
         std::cerr << "sevranto-replay: cannot write the printer file '" << printerFile << "': " << why << "\n";
         return 2;
     }
     if (!screenFile.empty() && screenFile != "-") {
+        std::optional<std::string> refused = outputRefusal(".", screenFile, OutputKind::other);
+        std::error_code e1, e2, e3;
+        if (!refused && (fs::equivalent(screenFile, printerFile, e1) ||
+                         fs::weakly_canonical(screenFile, e2) == fs::weakly_canonical(printerFile, e3)))
+            refused = "is the printer file";
+        if (refused) {
+            std::cerr << "sevranto-replay: cannot write the screen file '" << screenFile << "': it " << *refused << "\n";
+            return 2;
+        }
         if (std::string why = whyUnwritable(screenFile); !why.empty()) {
             std::cerr << "sevranto-replay: cannot write the screen file '" << screenFile << "': " << why << "\n";
             return 2;
@@ -186,6 +179,7 @@ int main(int argc, char** argv) {
         keys = buf.str();
     }
 
+    removeStaleOutputTemporaries(dir);
     DirectoryDisk disk(dir);
     FilePrinter printer(printerFile);
     Headless program(disk, now, printer);

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/curses_terminal.h"
 #include "platform/directory_disk.h"
+#include "platform/output_file.h"
 #include "platform/printer_sink.h"
 
 using namespace sevranto;
@@ -69,6 +70,7 @@ std::optional<int> readArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (auto status = readArguments(argc, argv)) return *status;
+    removeStaleOutputTemporaries(".");
     SystemClock systemClock;
     ProgramClock clock(systemClock);
     FilePrinter printerFile("PRINTER.PRN");

@@ -2,11 +2,15 @@
 
 #include "platform/write_all.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
 namespace sevranto {
 
@@ -14,11 +18,53 @@ namespace {
 
 constexpr int temporaryAttempts = 100;
 
+constexpr std::string_view temporaryMark = ".tmp-";
+
 std::string temporaryName(const std::string& folder, const std::string& name, int attempt) {
-    return folder + "/." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    return folder + "/." + name + std::string(temporaryMark) + std::to_string(::getpid()) + "-" +
+           std::to_string(attempt);
+}
+
+// The number of 1 to 9 digits that make up the whole text.
+std::optional<long> digitsValue(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 }  // namespace
+
+std::optional<pid_t> outputTemporaryWriter(const std::string& name) {
+    const auto mark = name.rfind(temporaryMark);
+    if (name.empty() || name[0] != '.' || mark == std::string::npos || mark < 2) return std::nullopt;
+    const std::string_view tail = std::string_view(name).substr(mark + temporaryMark.size());
+    const auto dash = tail.find('-');
+    if (dash == std::string_view::npos || !digitsValue(tail.substr(dash + 1))) return std::nullopt;
+    const std::optional<long> pid = digitsValue(tail.substr(0, dash));
+    if (!pid || *pid <= 0) return std::nullopt;
+    return static_cast<pid_t>(*pid);
+}
+
+void removeStaleOutputTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const std::optional<pid_t> writer = outputTemporaryWriter(name);
+        if (writer && ::kill(*writer, 0) != 0 && errno == ESRCH) stale.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) {
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+}
 
 OutputFile::~OutputFile() { discard(); }
 
@@ -47,6 +93,7 @@ bool OutputFile::open(const std::string& path, const OutputOptions& options) {
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
     folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     if (name_.empty() || name_ == "." || name_ == "..") return fail(OutputFault::Step::badName, 0);
+    removeStaleOutputTemporaries(folder_);
 
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;

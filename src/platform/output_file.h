@@ -1,9 +1,11 @@
 // An output file written crash-safe. The bytes go to a file without a name in
 // the target's folder (or, where the file system cannot make one, a hidden
 // temporary name beside the target), which takes the target's place only at
-// commit: synced, renamed over the target, then the folder synced. Until then
-// the target is untouched, and a run that fails leaves nothing behind; an
-// unnamed file is not left even by a run that is killed.
+// commit: synced, given the temporary name, renamed over the target, then the
+// folder synced. Until then the target is untouched, and a run that fails
+// leaves nothing behind. A run killed while its file has the temporary name
+// (.NAME.tmp-PID-N, the writer's process id in it) leaves it for the next
+// run in the folder to remove.
 //
 // A replaced file keeps its permission bits; a new one gets 0666 less the
 // umask. Faults are returned as values for the caller to word.
@@ -44,6 +46,15 @@ struct OutputOptions {
     bool standardOutputAsDash = false;  // "-" writes to standard output
     std::optional<FileIdentity> notThis;
 };
+
+// Removes from the folder the temporary names of output files whose writer
+// is gone: the process they name no longer exists. Every tool, and the
+// program, clears the folder it works in so. What cannot be removed is left.
+void removeStaleOutputTemporaries(const std::string& folder);
+
+// The process id a temporary name of an output file holds, or nothing for a
+// name of any other form.
+std::optional<pid_t> outputTemporaryWriter(const std::string& name);
 
 class OutputFile {
 public:

@@ -17,7 +17,9 @@
 #include "csv/quotes.h"
 #include "model/failure.h"
 #include "platform/folder_lock.h"
+#include "platform/output_file.h"
 #include "storage/file_names.h"
+#include "storage/owned_names.h"
 
 using namespace sevranto;
 using namespace sevranto::csv;
@@ -44,6 +46,13 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
+// An output that is a file of the program's, or one the user may not write, is
+// refused before any work.
+void checkOutput(const std::string& path, OutputKind kind) {
+    if (path == "-") return;
+    if (auto why = outputRefusal(".", path, kind)) throw UsageError{path + " " + *why};
+}
+
 // A base name of 1 to 8 characters, no point, as the program takes it.
 std::string checkedBaseName(const std::string& name, const char* what) {
     try {
@@ -57,6 +66,8 @@ int runQuotes(const Options& o) {
     std::string base = checkedBaseName(o.portfolio, "portfolio name");
     std::string out = checkedBaseName(o.output.empty() ? "TODAY" : o.output, "output name");
     ReadOnlyFolder folder(".");
+    const std::string name = outputName(folder, out, "NEW");
+    checkOutput(name, OutputKind::dayFile);
     SavedPortfolio saved = readSavedPortfolio(folder, base);
     FileSource source(o.input);
     CsvReader quotes(source);
@@ -73,7 +84,6 @@ int runQuotes(const Options& o) {
         return 1;
     }
     for (const std::string& t : day.keptFlat) warn(t + ": no quote; its price and volume are kept");
-    std::string name = outputName(folder, out, "NEW");
     writeOutput(name, day.text);
     std::cout << name << ": " << day.records << " stocks. In sevranto: N, then " << out << "\n";
     return 0;
@@ -81,8 +91,7 @@ int runQuotes(const Options& o) {
 
 int runExport(const Options& o) {
     std::string base = checkedBaseName(o.portfolio, "portfolio name");
-    if (!o.output.empty() && o.output != "-" && isPortfolioFileName(o.output))
-        throw UsageError{"refusing to write the portfolio file '" + o.output + "'"};
+    if (!o.output.empty()) checkOutput(o.output, OutputKind::other);
     ReadOnlyFolder folder(".");
     SavedPortfolio saved = readSavedPortfolio(folder, base);
     std::string text = exportFile(saved.stocks, saved.count, saved.header);
@@ -93,10 +102,11 @@ int runExport(const Options& o) {
 int runAdd(const Options& o) {
     std::string out = checkedBaseName(o.output.empty() ? "SEVRANTO" : o.output, "output name");
     ReadOnlyFolder folder(".");
+    const std::string name = outputName(folder, out, "ADD");
+    checkOutput(name, OutputKind::extraStocks);
     FileSource source(o.input);
     CsvReader positions(source);
     ExtraStocks extra = extraStocks(positions);
-    std::string name = outputName(folder, out, "ADD");
     writeOutput(name, extra.text);
     std::cout << name << ": " << extra.records << (extra.records == 1 ? " stock" : " stocks") << " written.\n"
               << "In sevranto: X, the file name " << out << ", then " << extra.records
@@ -169,6 +179,7 @@ int main(int argc, char** argv) {
     }
     if (std::vector<std::string> extras = app.remaining(true); !extras.empty()) return extraFault(extras.front());
 
+    removeStaleOutputTemporaries(".");
     try {
         if (quotes->parsed()) return runQuotes(o);
         if (exp->parsed()) return runExport(o);

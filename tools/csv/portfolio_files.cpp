@@ -1,7 +1,5 @@
 #include "csv/portfolio_files.h"
 
-#include <filesystem>
-
 #include "csv/errors.h"
 #include "model/failure.h"
 #include "platform/directory_disk.h"
@@ -64,14 +62,6 @@ SavedPortfolio readSavedPortfolio(ReadOnlyFolder& folder, const std::string& bas
 
 std::string outputName(ReadOnlyFolder& folder, const std::string& baseName, const std::string& ext) {
     return findFileName(folder, baseName, ext).value_or(baseName + "." + ext);
-}
-
-bool isPortfolioFileName(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    std::size_t point = name.rfind('.');
-    if (point == std::string::npos) return false;
-    std::string ext = name.substr(point + 1);
-    return sameNameIgnoringCase(ext, "NUM") || sameNameIgnoringCase(ext, "POR") || sameNameIgnoringCase(ext, "MKT");
 }
 
 }  // namespace sevranto::csv

@@ -46,8 +46,4 @@ SavedPortfolio readSavedPortfolio(ReadOnlyFolder& folder, const std::string& bas
 // matches it without regard to case keeps its own spelling.
 std::string outputName(ReadOnlyFolder& folder, const std::string& baseName, const std::string& ext);
 
-// True for a name with the extension of a portfolio file (.NUM, .POR, .MKT)
-// in any case: the tool never writes one.
-bool isPortfolioFileName(const std::string& path);
-
 }  // namespace sevranto::csv

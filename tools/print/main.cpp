@@ -14,6 +14,7 @@
 #include "page_model.h"
 #include "pdf_printout.h"
 #include "platform/output_file.h"
+#include "storage/owned_names.h"
 
 using namespace sevranto::print;
 
@@ -165,6 +166,11 @@ int main(int argc, char** argv) {
     bool done = false;
     if (int status = parse(argc, argv, options, done); status != 0 || done) return status;
     const std::string& in = options.input;
+    sevranto::removeStaleOutputTemporaries(".");
+    if (options.output != "-") {
+        if (auto why = sevranto::outputRefusal(".", options.output, sevranto::OutputKind::other))
+            return usageError(options.output + " " + *why);
+    }
 
     Input input;
     input.fd = ::open(in.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
