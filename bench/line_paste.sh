@@ -7,18 +7,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "${1:-$here/../build/sevranto}")
 size=${2:-1048576}
-unset TMUX
-socket=sevranto-bench-$$
-work=$(mktemp -d)
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"; rm -rf "$work"' EXIT
-tm() { tmux -L "$socket" "$@"; }
-
-tm -f /dev/null new-session -d -s main -x 80 -y 25 -c "$work" \
-    env TERM=tmux-256color bash -c 'echo $$ >pid; exec "$0"' "$program"
-tm set-option -g status off
-until grep -q Sevranto <(tm capture-pane -p -t main); do sleep 0.05; done
-pid=$(cat "$work/pid")
-cpu() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+. "$here/tmux_title.sh"
 python3 -c "import sys; sys.stdout.write('7' * $size)" >"$work/paste"
 tm load-buffer -b big "$work/paste"
 
@@ -33,7 +22,6 @@ for _ in $(seq 1 600); do
     sleep 0.5
 done
 t1=$(date +%s.%N)
-ticks_per_second=$(getconf CLK_TCK)
 typed=$(tm capture-pane -p -t main | sed -n 2,5p | tr -cd 7 | wc -c)
 echo "pasted $size bytes: CPU $(echo "scale=2; ($last - $cpu0) / $ticks_per_second" | bc) s," \
      "wall $(echo "$t1 - $t0 - 0.5" | bc | cut -c1-5) s (to within 0.5 s), $typed characters on the line"

@@ -6,22 +6,10 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "${1:-$here/../build/sevranto}")
 seconds=${2:-10}
-unset TMUX
-socket=sevranto-bench-$$
-work=$(mktemp -d)
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"; rm -rf "$work"' EXIT
-tm() { tmux -L "$socket" "$@"; }
-
-tm -f /dev/null new-session -d -s main -x 80 -y 25 -c "$work" \
-    env TERM=tmux-256color bash -c 'echo $$ >pid; exec "$0"' "$program"
-tm set-option -g status off
-until grep -q Sevranto <(tm capture-pane -p -t main); do sleep 0.05; done
+. "$here/tmux_title.sh"
 tm send-keys -t main Enter
 until grep -q 'Load Save' <(tm capture-pane -p -t main); do sleep 0.05; done
 sleep 1
-pid=$(cat "$work/pid")
-ticks_per_second=$(getconf CLK_TCK)
-cpu() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 
 tm pipe-pane -o -t main "cat >>'$work/out'"
 sleep 0.2
