@@ -394,7 +394,7 @@ std::optional<Key> CursesTerminal::readKey(int timeoutMs) {
 
 bool CursesTerminal::keyWaiting() {
     int waiting = 0;
-    return started_ && ::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
+    return started_ && (!ahead_.empty() || (::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0));
 }
 
 std::size_t CursesTerminal::dropWaitingText() {
@@ -403,7 +403,8 @@ std::size_t CursesTerminal::dropWaitingText() {
     constexpr std::size_t piece = 64, most = 64 * 1024;
     std::size_t dropped = 0;
     unsigned char bytes[piece];
-    while (started_ && dropped < most) {
+    // Keys read ahead during a pause come first; they are taken one by one.
+    while (started_ && ahead_.empty() && dropped < most) {
         int waiting = 0;
         if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting <= 0) break;
         const ssize_t n = ::read(STDIN_FILENO, bytes, std::min(piece, static_cast<std::size_t>(waiting)));

@@ -56,7 +56,7 @@ public:
 
     void show(const Screen& screen, bool cursorVisible) override;
     std::optional<Key> readKey(int timeoutMs) override;
-    // Bytes of the terminal not read yet.
+    // Keys read ahead, or bytes of the terminal not read yet.
     bool keyWaiting() override;
     std::size_t dropWaitingText() override;
     void beep() override;
