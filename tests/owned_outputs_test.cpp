@@ -21,15 +21,9 @@ namespace {
 
 using testing::CommandRun;
 using testing::copyExamples;
+using testing::filesIn;
 using testing::put;
 using testing::slurp;
-
-std::map<std::string, std::string> filesIn(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        if (!e.is_directory()) files[e.path().lexically_relative(dir).string()] = slurp(e.path());
-    return files;
-}
 
 // The names of the files that differ between the two, for a short message.
 std::string changed(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {

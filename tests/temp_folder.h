@@ -58,6 +58,15 @@ inline std::string slurp(const std::filesystem::path& path) {
     return s.str();
 }
 
+// The regular files below the folder (through links too), by their names
+// relative to it, with their bytes.
+inline std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().lexically_relative(dir).string()] = slurp(e.path());
+    return files;
+}
+
 // Writes the file anew with exactly these bytes.
 inline void put(const std::filesystem::path& path, const std::string& body) {
     std::ofstream(path, std::ios::binary) << body;
