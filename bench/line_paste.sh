@@ -13,15 +13,16 @@ tm load-buffer -b big "$work/paste"
 
 cpu0=$(cpu); t0=$(date +%s.%N)
 tm paste-buffer -b big -t main
-# Done when the CPU time stands still for half a second (at most 5 minutes).
-last=-1
-for _ in $(seq 1 600); do
+# Done when the CPU time has stood still for half a second (at most 5
+# minutes); the paste took until its last change, to within 50 ms.
+last=$(cpu); t1=$t0; still=0
+for _ in $(seq 1 6000); do
+    sleep 0.05
     now=$(cpu)
-    [ "$now" = "$last" ] && break
-    last=$now
-    sleep 0.5
+    if [ "$now" != "$last" ]; then last=$now; t1=$(date +%s.%N); still=0
+    elif [ $((still += 1)) -ge 10 ]; then break
+    fi
 done
-t1=$(date +%s.%N)
 typed=$(tm capture-pane -p -t main | sed -n 2,5p | tr -cd 7 | wc -c)
 echo "pasted $size bytes: CPU $(echo "scale=2; ($last - $cpu0) / $ticks_per_second" | bc) s," \
-     "wall $(echo "$t1 - $t0 - 0.5" | bc | cut -c1-5) s (to within 0.5 s), $typed characters on the line"
+     "wall $(echo "scale=2; ($t1 - $t0) / 1" | bc) s, $typed characters on the line"

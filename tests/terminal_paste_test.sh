@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A megabyte pasted into a line prompt (the month of the title screen): the
 # line keeps its first 255 characters, a Backspace and a character pasted
-# after the megabyte still count, and the program does not spend seconds of
-# CPU refusing the rest byte by byte.
+# after the megabyte still count, the rest is refused with one beep, and the
+# program does not spend seconds of CPU refusing it byte by byte.
 #   bash terminal_paste_test.sh PATH_TO_sevranto PATH_TO_sevranto-replay
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +21,8 @@ pid=$(cat "$work/run/pid")
 
 python3 -c 'import sys; sys.stdout.write("7" * (1 << 20) + "\x7f" + "8")' >"$work/paste"
 tm load-buffer -b big "$work/paste"
+tm pipe-pane -o -t paste "cat >>'$work/sent'"
+sleep 0.2
 before=$(ticks "$pid")
 tm paste-buffer -b big -t paste
 if $screen_tool settle "$socket" paste "$work/pasted" --until "77778" --timeout 120 >/dev/null; then
@@ -42,6 +44,11 @@ if $screen_tool settle "$socket" paste "$work/pasted" --until "77778" --timeout 
     # Byte by byte, with a beep and a redraw each, it took 8 s in the
     # optimised build; the bound leaves the sanitizer room.
     [ "$used" -lt 300 ] || fail "the paste took $used ticks of CPU"
+    # The terminal passes the paste on in pieces; it is refused as one, with a
+    # beep or, should a piece come late, a few.
+    beeps=$(tr -cd '\007' <"$work/sent" | wc -c)
+    echo "beeps for the paste: $beeps"
+    [ "$beeps" -ge 1 ] && [ "$beeps" -le 5 ] || fail "$beeps beeps for the paste"
 else
     fail "the pasted line did not end in 77778"
 fi

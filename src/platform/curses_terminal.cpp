@@ -399,14 +399,24 @@ bool CursesTerminal::keyWaiting() {
 
 std::size_t CursesTerminal::dropWaitingText() {
     // Read in small pieces: the first control byte of a piece and the bytes
-    // after it go back to curses, whose queue of keys holds a few dozen.
+    // after it go back to curses, whose queue of keys holds a few dozen. A
+    // terminal passes a paste on in pieces of a few kilobytes; the next piece
+    // is waited for a moment, so that the paste is dropped as one.
     constexpr std::size_t piece = 64, most = 64 * 1024;
+    constexpr int pieceGapMs = 20;
     std::size_t dropped = 0;
     unsigned char bytes[piece];
     // Keys read ahead during a pause come first; they are taken one by one.
     while (started_ && ahead_.empty() && dropped < most) {
         int waiting = 0;
-        if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting <= 0) break;
+        if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) break;
+        if (waiting <= 0) {
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            if (::poll(&input, 1, pieceGapMs) == 1 && (input.revents & POLLIN) &&
+                ::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0)
+                continue;
+            break;
+        }
         const ssize_t n = ::read(STDIN_FILENO, bytes, std::min(piece, static_cast<std::size_t>(waiting)));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
