@@ -10,6 +10,7 @@
 
 #include "model/failure.h"
 #include "platform/fault_message.h"
+#include "platform/file_mode.h"
 #include "platform/write_all.h"
 
 namespace sevranto {
@@ -20,27 +21,6 @@ constexpr const char* recordHeading = "sevranto intent 1";
 constexpr const char* recordEnd = "end";
 // A record names three renames in a few dozen bytes; a bigger one is damaged.
 constexpr std::size_t recordLimit = 64 * 1024;
-
-bool inGroup(gid_t gid) {
-    if (gid == ::getegid()) return true;
-    int n = ::getgroups(0, nullptr);
-    if (n <= 0) return false;
-    std::vector<gid_t> groups(static_cast<std::size_t>(n));
-    n = ::getgroups(n, groups.data());
-    for (int i = 0; i < n; ++i)
-        if (groups[static_cast<std::size_t>(i)] == gid) return true;
-    return false;
-}
-
-// Judged from the mode bits alone: the superuser, whom the system lets write
-// anything, is held back by a file that nobody may write.
-bool writeProtected(const struct stat& st) {
-    uid_t uid = ::geteuid();
-    if (uid == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    if (st.st_uid == uid) return (st.st_mode & S_IWUSR) == 0;
-    if (inGroup(st.st_gid)) return (st.st_mode & S_IWGRP) == 0;
-    return (st.st_mode & S_IWOTH) == 0;
-}
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
