@@ -55,7 +55,7 @@ TEST_F(HtmlTool, RefusesTheProgramsOwnFilesAndWriteProtectedOnesWithStatusTwo) {
         SCOPED_TRACE(name);
         CommandRun r = tool(std::string("-o '") + name + "'");
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err.rfind("sevranto-html: refusing to write ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind(std::string("sevranto-html: ") + name + " is ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find("usage: sevranto-html"), std::string::npos);
         EXPECT_EQ(filesIn(dir), before);
     }

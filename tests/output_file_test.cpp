@@ -285,6 +285,7 @@ TEST_F(OutputFileTest, EveryToolAndTheProgramClearTheirFolder) {
         std::string(SEVRANTO_REPLAY) + " --dir '" + folder + "' --printer /dev/null '" + dir.file("keys") + "'",
         std::string("cd '") + folder + "' && " + SEVRANTO_CSV + " export",
         std::string("cd '") + folder + "' && " + SEVRANTO_PRINT,
+        std::string("cd '") + folder + "' && " + SEVRANTO_HTML,
     };
     for (const std::string& run : runs) {
         const std::string litter = deadWritersTemporary(folder, "PRINTER.pdf");

@@ -1,6 +1,6 @@
 // The files no tool takes for its output: the portfolio files, the import
 // files of another kind, the printer file, the program's working files, and a
-// file the user may not write. One rule in storage, and the three tools that
+// file the user may not write. One rule in storage, and the tools that
 // keep to it leaving the folder as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -115,6 +115,8 @@ TEST_F(OwnedOutputs, NoToolWritesThem) {
         {SEVRANTO_PRINT, "-o PRINTER.PRN sub/free.pdf", "sevranto-print: PRINTER.PRN is the printer file\n"},
         {SEVRANTO_PRINT, "-o old.pdf", "sevranto-print: old.pdf is write-protected\n"},
         {SEVRANTO_PRINT, "-o link.pdf", "sevranto-print: link.pdf leads to "},
+        {SEVRANTO_HTML, "-o link.pdf", "sevranto-html: link.pdf leads to "},
+        {SEVRANTO_HTML, "-o hard.csv", "sevranto-html: hard.csv is the file SEVRANTO.MKT under another name\n"},
         {SEVRANTO_CSV, "export -o SEVRANTO.POR", "sevranto-csv: SEVRANTO.POR is a portfolio file\n"},
         {SEVRANTO_CSV, "export -o SEVRANTO.ADD", "sevranto-csv: SEVRANTO.ADD is a file of extra stocks"},
         {SEVRANTO_CSV, "export -o PRINTER.PRN", "sevranto-csv: PRINTER.PRN is the printer file\n"},

@@ -72,13 +72,6 @@ inline void put(const std::filesystem::path& path, const std::string& body) {
     std::ofstream(path, std::ios::binary) << body;
 }
 
-// Every regular file of the folder by name, with its bytes.
-inline std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) files[e.path().filename().string()] = slurp(e.path());
-    return files;
-}
-
 // Copies the sample portfolio's files from examples/ into the folder.
 inline void copyExamples(const std::filesystem::path& to) {
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(SEVRANTO_SOURCE_DIR) / "examples"))

@@ -8,12 +8,13 @@
 
 #include "csv/errors.h"
 #include "csv/output.h"
-#include "html/output_name.h"
 #include "html/page.h"
 #include "html/saved_set.h"
 #include "model/failure.h"
 #include "platform/folder_lock.h"
+#include "platform/output_file.h"
 #include "storage/file_names.h"
+#include "storage/owned_names.h"
 
 using namespace sevranto;
 
@@ -37,7 +38,8 @@ int run(const Options& o) {
     }
     const std::string output = o.output.empty() ? base + ".html" : o.output;
     if (output != "-")
-        if (std::optional<std::string> refusal = html::refusedOutput(output)) throw csv::UsageError{*refusal};
+        if (std::optional<std::string> why = outputRefusal(".", output, OutputKind::other))
+            throw csv::UsageError{output + " " + *why};
     const html::SavedSet set = html::readSavedSet(".", base);
     csv::writeOutput(output, html::portfolioPage(set, o.title));
     if (output != "-") std::cout << output << ": " << set.count << (set.count == 1 ? " stock" : " stocks") << "\n";
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
     }
     if (std::vector<std::string> extras = app.remaining(true); !extras.empty()) return extraFault(extras.front());
 
+    removeStaleOutputTemporaries(".");
     try {
         return run(o);
     } catch (const csv::UsageError& e) {
