@@ -63,6 +63,17 @@ FcPattern* findFont() {
     return found;
 }
 
+// Maps the fanfold sheet onto the page: as it is with `fullBleed`, else scaled
+// to fit within the margins and centred.
+void placeSheet(cairo_t* cr, const Look& look) {
+    if (look.fullBleed) return;
+    const bool a4 = look.sheet == Sheet::a4;
+    const double width = a4 ? a4Width : sheetWidth, height = a4 ? a4Height : sheetHeight;
+    const double scale = std::min((width - 2 * margin) / sheetWidth, (height - 2 * margin) / sheetHeight);
+    cairo_translate(cr, (width - sheetWidth * scale) / 2, (height - sheetHeight * scale) / 2);
+    cairo_scale(cr, scale, scale);
+}
+
 }  // namespace
 
 FontLibraries::~FontLibraries() {
@@ -138,9 +149,11 @@ std::unique_ptr<PdfPrintout> PdfPrintout::start(const Look& look, const std::str
         cairo_glyph_free(glyphs);
     }
     if (!look.plain) {
-        const cairo_rectangle_t sheet{0, 0, sheetWidth, sheetHeight};
-        parts->paper = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &sheet);
+        // Recorded at its place on the page, so that a page paints it as it is.
+        const cairo_rectangle_t page{0, 0, a4 ? a4Width : sheetWidth, a4 ? a4Height : sheetHeight};
+        parts->paper = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &page);
         cairo_t* paperCr = cairo_create(parts->paper);
+        placeSheet(paperCr, look);
         parts->drawPaper(paperCr);
         cairo_destroy(paperCr);
     }
@@ -216,20 +229,12 @@ void PdfPrintout::Parts::drawText(const Page& page) {
 
 void PdfPrintout::draw(const Page& page) {
     cairo_t* cr = parts_->cr;
-    cairo_save(cr);
-    const Look& look = parts_->look;
-    if (!look.fullBleed) {
-        // The fanfold sheet, scaled to fit within the margins and centred.
-        const bool a4 = look.sheet == Sheet::a4;
-        const double width = a4 ? a4Width : sheetWidth, height = a4 ? a4Height : sheetHeight;
-        const double scale = std::min((width - 2 * margin) / sheetWidth, (height - 2 * margin) / sheetHeight);
-        cairo_translate(cr, (width - sheetWidth * scale) / 2, (height - sheetHeight * scale) / 2);
-        cairo_scale(cr, scale, scale);
-    }
     if (parts_->paper) {
         cairo_set_source_surface(cr, parts_->paper, 0, 0);
         cairo_paint(cr);
     }
+    cairo_save(cr);
+    placeSheet(cr, parts_->look);
     parts_->drawText(page);
     cairo_restore(cr);
     cairo_show_page(cr);
