@@ -48,6 +48,8 @@ pages=$($check text "$work/sample/PRINTER.PRN" "$work/sample/PRINTER.pdf") || fa
 [ "$pages" = 1 ] || fail "sample: $pages pages, expected 1"
 fonts=$(pdffonts "$work/sample/PRINTER.pdf")
 echo "$fonts" | grep -E 'DejaVuSansMono +.* yes +yes +yes' >/dev/null || fail "sample: font not embedded: $fonts"
+# The report's characters, » and ± among them, are one byte each in a simple font.
+echo "$fonts" | grep -E 'DejaVuSansMono +TrueType +WinAnsi ' >/dev/null || fail "sample: not a WinAnsi TrueType font: $fonts"
 [ "$(echo "$fonts" | tail -n +3 | wc -l)" -eq 1 ] || fail "sample: more than one font: $fonts"
 pdfinfo "$work/sample/PRINTER.pdf" | grep -E '^Page size: +612 x 792 pts \(letter\)' >/dev/null ||
     fail "sample: not on letter paper"
