@@ -137,10 +137,12 @@ TEST_F(CsvTool, BadInputNamesFileLineAndColumnAndWritesNothing) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"Symbol,Price\nALDN,1\nBRKW,2\nALDN,3\n", "prices.csv:4:1: ticker ALDN is also on line 2"},
+        {"Symbol,Price\nALDN,1\nBRKW,2\nALDN,3\n", "prices.csv:4:1: ALDN has another price or volume here than on line 2"},
         {"Symbol,Price\nALDN,1\nBRKW,1O.5\n", "prices.csv:3:2: price '1O.5' is not a number (column Price)"},
         {"Symbol,Price\nALDN,1\n\"BRKW,2\n", "prices.csv:3:1: quoted field without its closing quote"},
-        {"Name,Price\nALDN,1\n", "prices.csv:1: no ticker column (symbol, ticker, code)"},
+        {"Name,Price\nALDN,1\n",
+         "prices.csv:1: no row holds both a ticker and a price heading (lines 1 to 2 looked at); line 1 has: Name, Price"},
+        {"Symbol\tPrice\tVolume\nALDN\t1\t1,000\n", "prices.csv:2:3: 1,000 could be 1000 or 1.000; say --decimal-comma or --decimal-point"},
     };
     for (const Case& c : cases) {
         put(dir / "prices.csv", c.csv);
@@ -194,7 +196,7 @@ TEST_F(CsvTool, ExportsAFullPortfolioOfAHundredStocks) {
 }
 
 TEST_F(CsvTool, AddWritesTheFileTheXImportReads) {
-    put(dir / "positions.csv", "Symbol,Cost Basis,Price,EPS\nNEWA,10,12,1.25\nNEWB,20.5,,\n");
+    put(dir / "positions.csv", "Symbol,Avg Cost,Price,EPS\nNEWA,10,12,1.25\nNEWB,20.5,,\n");
     CommandRun r = tool("add positions.csv");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("SEVRANTO.ADD: 2 stocks"), std::string::npos) << r.out;

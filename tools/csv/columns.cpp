@@ -1,5 +1,6 @@
 #include "csv/columns.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sevranto::csv {
@@ -19,6 +20,10 @@ std::string normalizedName(std::string_view name) {
         if (c == ' ' || c == '_' || c == '.' || c == '\t') continue;
         out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
+    // "Qty (Quantity)": a trailing explanation in parentheses.
+    if (std::size_t open = out.rfind('('); open != std::string::npos && open > 0 && out.back() == ')' &&
+        std::find(currencyEnds.begin(), currencyEnds.end(), std::string_view(out).substr(open)) == currencyEnds.end())
+        out.resize(open);
     for (std::string_view end : currencyEnds) {
         if (out.size() > end.size() && out.ends_with(end)) {
             out.resize(out.size() - end.size());

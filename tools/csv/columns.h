@@ -1,7 +1,8 @@
 // Finding a CSV file's columns by the names in its header row, without
 // regard to case, spaces, underscores and points, and with a trailing
-// currency word or sign left off: "Last Price", "last_price", "LASTPRICE"
-// and "Last Price $" are one name.
+// explanation in parentheses or currency word or sign left off: "Last
+// Price", "last_price", "LASTPRICE", "Last Price $" and "Last Price (USD)"
+// are one name.
 #pragma once
 
 #include <initializer_list>

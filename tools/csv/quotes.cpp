@@ -18,6 +18,7 @@ namespace {
 struct Cells {
     long line = 0;
     std::string price, volume;
+    bool loose = false;  // matched by class or exchange
     bool operator==(const Cells& o) const { return price == o.price && volume == o.volume; }
 };
 
@@ -60,6 +61,7 @@ DayFile dayFile(const OneBased<StockRecord, maxStocks>& stocks, int count, CsvRe
     DayFile day;
     // Per stock, the first writing of its quote and the other writings seen.
     std::vector<std::vector<Cells>> cellsOf(static_cast<std::size_t>(count) + 1);
+    std::vector<std::string> tickerOf(static_cast<std::size_t>(count) + 1);  // as the file writes it
     Row row;
     while (table.next(row)) {
         if (table.header().line != headerLine) {  // a section's header again
@@ -76,18 +78,21 @@ DayFile dayFile(const OneBased<StockRecord, maxStocks>& stocks, int count, CsvRe
             ++day.extraCount;
             continue;
         }
-        Cells c{row.line, std::string(cell(row, priceColumn)), std::string(cell(row, volumeColumn))};
+        Cells c{row.line, std::string(cell(row, priceColumn)), std::string(cell(row, volumeColumn)), match.loose};
         for (int n : match.stocks) {
             std::vector<Cells>& seen = cellsOf[static_cast<std::size_t>(n)];
+            // A stock's own ticker outranks a looser match.
+            if (!seen.empty() && seen.front().loose != c.loose) {
+                if (c.loose) continue;
+                seen.clear();
+            }
             if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
             if (seen.size() == writingsKept)
                 throw InputError{row.line, tickerColumn.index + 1,
                                  tickers[static_cast<std::size_t>(n) - 1] + " is quoted differently on " +
                                      std::to_string(writingsKept + 1) + " rows"};
             seen.push_back(c);
-            if (match.loose && seen.size() == 1)
-                day.looseMatches.push_back(std::string(ticker) + " as " + tickers[static_cast<std::size_t>(n) - 1] +
-                                           " (line " + std::to_string(row.line) + ")");
+            if (seen.size() == 1) tickerOf[static_cast<std::size_t>(n)] = ticker;
         }
     }
     day.skippedNote = table.skippedNote();
@@ -121,6 +126,10 @@ DayFile dayFile(const OneBased<StockRecord, maxStocks>& stocks, int count, CsvRe
                                          std::to_string(seen.front().line)};
             }
             ++day.quoted;
+            if (seen.front().loose)
+                day.looseMatches.push_back(tickerOf[static_cast<std::size_t>(n)] + " as " +
+                                           tickers[static_cast<std::size_t>(n) - 1] + " (line " +
+                                           std::to_string(seen.front().line) + ")");
         }
         if (!q) {
             if (!options.keepMissing) {

@@ -1,5 +1,7 @@
 #include "csv/tickers.h"
 
+#include <algorithm>
+
 namespace sevranto::csv {
 
 namespace {
@@ -18,7 +20,7 @@ std::string upper(std::string s) {
     return s;
 }
 
-// The stocks under the key; none when different tickers give it.
+// The stocks under the key.
 std::vector<int> single(const std::unordered_map<std::string, std::vector<int>>& map, const std::string& key) {
     auto it = map.find(key);
     return it == map.end() ? std::vector<int>{} : it->second;
@@ -42,47 +44,44 @@ std::string classKey(std::string_view ticker) {
     return key;
 }
 
-std::string bareKey(std::string_view ticker) {
+std::vector<std::string> bareKeys(std::string_view ticker) {
     std::string t = upper(trimmed(ticker));
-    if (std::size_t colon = t.find(':'); colon != std::string::npos) {
-        std::string before = t.substr(0, colon), after = t.substr(colon + 1);
-        // "NYSE:ALDN" names the exchange first, "ALDN:US" last: the longer part is the ticker.
-        t = after.size() >= before.size() ? after : before;
-    } else if (std::size_t point = t.rfind('.'); point != std::string::npos && point > 0) {
-        t = t.substr(0, point);
-    }
-    return classKey(t);
+    if (std::size_t colon = t.find(':'); colon != std::string::npos)
+        return {classKey(t.substr(colon + 1)), classKey(t.substr(0, colon))};
+    if (std::size_t point = t.rfind('.'); point != std::string::npos && point > 0) return {classKey(t.substr(0, point))};
+    return {classKey(t)};
 }
 
-PortfolioTickers::PortfolioTickers(const std::vector<std::string>& tickers) {
+PortfolioTickers::PortfolioTickers(const std::vector<std::string>& tickers) : tickers_(tickers) {
     for (std::size_t i = 0; i < tickers.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
         exact_[tickerKey(tickers[i])].push_back(n);
         class_[classKey(tickers[i])].push_back(n);
-        bare_[bareKey(tickers[i])].push_back(n);
+        for (const std::string& key : bareKeys(tickers[i])) bare_[key].push_back(n);
     }
-    // A loose key that more than one ticker gives matches none of them.
-    for (auto* map : {&class_, &bare_})
-        for (auto& [key, stocks] : *map) {
-            std::string first;
-            for (int n : stocks) {
-                const std::string k = tickerKey(tickers[static_cast<std::size_t>(n) - 1]);
-                if (first.empty()) first = k;
-                else if (k != first) stocks.clear();
-                if (stocks.empty()) break;
-            }
-        }
 }
 
 TickerMatch PortfolioTickers::match(std::string_view ticker) const {
     const std::string key = tickerKey(ticker);
     if (key.empty()) return {};
     if (std::vector<int> stocks = single(exact_, key); !stocks.empty()) return {stocks, false};
-    // The exchange part is taken off one side only: "BRK.A" is not "BRK.B".
-    for (const auto& [map, key] : {std::pair{&class_, classKey(ticker)}, std::pair{&class_, bareKey(ticker)},
-                                   std::pair{&bare_, classKey(ticker)}})
-        if (std::vector<int> stocks = single(*map, key); !stocks.empty()) return {stocks, true};
-    return {};
+    // Each looser level is taken only when one ticker of the portfolio fits.
+    auto one = [&](std::vector<int> fit) -> TickerMatch {
+        std::sort(fit.begin(), fit.end());
+        fit.erase(std::unique(fit.begin(), fit.end()), fit.end());
+        for (int n : fit)
+            if (tickerKey(tickers_[static_cast<std::size_t>(n) - 1]) != tickerKey(tickers_[static_cast<std::size_t>(fit[0]) - 1]))
+                return {{}, true};
+        return {fit, true};
+    };
+    if (std::vector<int> fit = single(class_, classKey(ticker)); !fit.empty()) return one(fit);
+    // The exchange part is taken off one side only, "BRK.A" is not "BRK.B";
+    // of "NYSE:GE" either side may be the exchange.
+    std::vector<int> fit;
+    for (const std::string& key : bareKeys(ticker))
+        for (int n : single(class_, key)) fit.push_back(n);
+    for (int n : single(bare_, classKey(ticker))) fit.push_back(n);
+    return one(fit);
 }
 
 }  // namespace sevranto::csv

@@ -21,9 +21,9 @@ namespace sevranto::csv {
 std::string tickerKey(std::string_view ticker);
 // Class separators ". - / space" all written as one point.
 std::string classKey(std::string_view ticker);
-// The class key without an exchange before a colon or after a colon or the
-// last point.
-std::string bareKey(std::string_view ticker);
+// The class keys the ticker may have without an exchange part: the part
+// after a colon and the part before it, or the part before the last point.
+std::vector<std::string> bareKeys(std::string_view ticker);
 
 struct TickerMatch {
     std::vector<int> stocks;  // the stocks matched, from 1; empty for none
@@ -39,6 +39,7 @@ public:
     bool exact(std::string_view ticker) const { return exact_.count(tickerKey(ticker)) > 0; }
 
 private:
+    std::vector<std::string> tickers_;
     std::unordered_map<std::string, std::vector<int>> exact_, class_, bare_;
 };
 
