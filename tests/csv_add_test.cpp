@@ -65,7 +65,9 @@ TEST(AddPositions, BadInputNamesLineAndColumn) {
         {"Symbol,Description,Cost Basis\nA,x,10\n", 1, 3, "no quantity column gives the shares"},
         {"Symbol,Qty,Cost Basis\nA,0,10\n", 2, 2, "quantity is 0"},
         {"Symbol,Qty (Quantity),Cost Basis\nB,10,(100.00)\n", 2, 3, "'(100.00)' is negative"},
-        {"Symbol,Qty,Avg Cost\nA,1,10\nB,1,1\nA,2,10\n", 4, 1, "ticker A is also on line 2 with other figures"},
+        {"Symbol,Qty,Avg Cost\nA,1,10\nB,1,1\nA,,10\n", 4, 1, "A is also on line 2, and no quantity adds the two up"},
+        {"Symbol,Avg Cost,Price\nA,1,10\nA,1,11\n", 3, 1, "A is also on line 2, and no quantity"},
+        {"Symbol,Qty,Avg Cost,Price\nA,1,10,10\nA,1,10,11\n", 3, 4, "A has another current price here than on line 2"},
         {"Symbol;Qty;Avg Cost\nA;1;10.000\n", 2, 3, "10.000 could be 10.000 or 10000"},
         {"Ticker,Cost\n", 1, 0, "no positions"},
         {"Ticker,Cost\nA,\n", 2, 2, "buy price is missing"},
@@ -89,6 +91,14 @@ TEST(AddPositions, TheCostPerShareFromATotalAndTheSharesFromTheQuantity) {
     EXPECT_EQ(extra.shares, (std::vector<std::pair<std::string, float>>{{"ALDN", 2000}}));
     EXPECT_EQ(extra.alreadyHeld, std::vector<std::string>{"OLDA (line 3)"});
     EXPECT_EQ(extra.skippedNote, "skipped 2 rows that are not stocks: lines 4, 5");
+}
+
+TEST(AddPositions, TheRowsOfOneStockAreOneHolding) {
+    ExtraStocks perShare = fromCsv("Account,Symbol,Qty,Avg Cost\nIRA,A,100,10\nJoint,A,300,12\nIRA,B,1,2\nJoint,B,3,2\n");
+    EXPECT_EQ(perShare.text, "\"A\",11.5,11.5,0,0,0,0,0\r\n\"B\",2,2,0,0,0,0,0\r\n\x1a");
+    EXPECT_EQ(perShare.shares, (std::vector<std::pair<std::string, float>>{{"A", 400}, {"B", 4}}));
+    ExtraStocks totals = fromCsv("Symbol,Qty,Cost Basis\nA,100,1000\nA,300,3600\n");
+    EXPECT_EQ(totals.text, "\"A\",11.5,11.5,0,0,0,0,0\r\n\x1a");
 }
 
 TEST(AddPositions, Utf8ToCodePage437) {

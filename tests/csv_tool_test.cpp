@@ -14,6 +14,7 @@
 #include "app/headless.h"
 #include "platform/directory_disk.h"
 #include "storage/file_format.h"
+#include "csv_folder.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -28,42 +29,16 @@ using testing::slurp;
 
 const char* tickers[] = {"ALDN", "BRKW", "CALX", "DRVN", "ESTR"};
 
-// A folder with the five-stock portfolio SEVRANTO, its files named in mixed
-// case; stock n is priced 10 n with a volume of 100 n hundreds.
-struct CsvTool : ::testing::Test, testing::ToolFolder {
-    void SetUp() override {
-        ProgramState state;
-        state.header.stockCount = 5;
-        state.header.portfolioDate = "03-06-1985 17:00:00";
-        state.header.marketRoePe = 1.5f;
-        for (int n = 1; n <= 5; ++n) {
-            StockRecord& s = state.stock(n);
-            s.ticker = tickers[n - 1];
-            s.exchName = n == 2 ? "NYSE Breckwood, P\x84" "per" : "NYSE " + std::string(tickers[n - 1]);
-            s.buyPrice = 8.0f * n;
-            s.curPrice = 10.0f * n;
-            s.todayVolume = 100.0f * n;
-            s.numShares = 100;
-            s.earnPerShare = 1;
-            s.bookValPerShare = 5;
-            s.salesPerShare = 10;
-        }
-        put(dir / "sevranto.num", numFileText(state.header));
-        put(dir / "Sevranto.por", porFileText(state));
-        put(dir / "SEVRANTO.MKT", mktFileText(state));
-    }
+ProgramState fiveStocks() {
+    ProgramState state = testing::portfolioOf({tickers, tickers + 5});
+    state.stock(2).exchName = "NYSE Breckwood, P\x84" "per";
+    return state;
+}
 
-    CommandRun tool(const std::string& args) {
-        return testing::runCommand("cd '" + dir.string() + "' && timeout 30 '" SEVRANTO_CSV "' " + args, outputs);
-    }
-    // The program loads SEVRANTO with L and S and imports the day with N.
-    ProgramState imported(const std::string& dayFile) {
-        DirectoryDisk disk(dir.string());
-        Headless h(disk);
-        h.run("lsn" + dayFile + "<ret>");
-        EXPECT_TRUE(h.con.reports().empty());
-        return h.state;
-    }
+// A folder with the five-stock portfolio SEVRANTO; stock n is priced 10 n
+// with a volume of 100 n hundreds.
+struct CsvTool : ::testing::Test, testing::CsvFolder {
+    CsvTool() : CsvFolder(fiveStocks()) {}
 };
 
 TEST_F(CsvTool, QuotesInAnyOrderLandOnTheirOwnStocksInTheProgram) {
@@ -201,15 +176,13 @@ TEST_F(CsvTool, AddWritesTheFileTheXImportReads) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("SEVRANTO.ADD: 2 stocks"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("then 2 at \"Number/stocks"), std::string::npos) << r.out;
-    DirectoryDisk disk(dir.string());
-    Headless h(disk);
-    h.run("lsx<ret>2<ret>");
-    ASSERT_EQ(h.state.stockCount(), 7);
-    EXPECT_EQ(h.state.stock(6).ticker, "NEWA");
-    EXPECT_EQ(h.state.stock(6).curPrice, 12);
-    EXPECT_EQ(h.state.stock(6).earnPerShare, 1.25f);
-    EXPECT_EQ(h.state.stock(7).buyPrice, 20.5f);
-    EXPECT_EQ(h.state.stock(7).curPrice, 20.5f);
+    ProgramState s = added(2);
+    ASSERT_EQ(s.stockCount(), 7);
+    EXPECT_EQ(s.stock(6).ticker, "NEWA");
+    EXPECT_EQ(s.stock(6).curPrice, 12);
+    EXPECT_EQ(s.stock(6).earnPerShare, 1.25f);
+    EXPECT_EQ(s.stock(7).buyPrice, 20.5f);
+    EXPECT_EQ(s.stock(7).curPrice, 20.5f);
 }
 
 TEST_F(CsvTool, CommandLine) {

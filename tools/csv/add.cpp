@@ -18,6 +18,10 @@ namespace {
 // Longest text the program keeps.
 constexpr std::size_t maxTextBytes = 255;
 
+// Rows of positions kept until the whole file is seen: lots and accounts of
+// at most 100 stocks.
+constexpr std::size_t maxRowsKept = 10000;
+
 }  // namespace
 
 std::optional<std::string> cp437FromUtf8(std::string_view utf8) {
@@ -69,8 +73,10 @@ ExtraStocks extraStocks(CsvReader& positions, const AddOptions& options) {
 
     const PortfolioTickers held(options.held);
     ExtraStocks out;
-    std::vector<Row> rows;
+    // Each position with its rows: one per account or lot.
+    std::vector<std::vector<Row>> holdings;
     std::vector<std::string> keys;
+    std::size_t rowsKept = 0;
     Row row;
     while (table.next(row)) {
         numbers.see(row);
@@ -79,62 +85,83 @@ ExtraStocks extraStocks(CsvReader& positions, const AddOptions& options) {
             out.alreadyHeld.push_back(std::string(name) + " (line " + std::to_string(row.line) + ")");
             continue;
         }
+        if (++rowsKept > maxRowsKept)
+            throw InputError{row.line, 0, "more than " + std::to_string(maxRowsKept) + " rows of positions"};
         std::string key = tickerKey(name);
         if (auto same = std::find(keys.begin(), keys.end(), key); same != keys.end()) {
-            const Row& first = rows[static_cast<std::size_t>(same - keys.begin())];
-            auto figures = [&](const Row& r) {
-                std::vector<std::string_view> f;
-                for (const Column* c : std::initializer_list<const Column*>{&buy, &total, &quantity}) f.push_back(cell(r, *c));
-                return f;
-            };
-            if (figures(first) == figures(row)) continue;
-            throw InputError{row.line, ticker.index + 1,
-                             "ticker " + std::string(name) + " is also on line " + std::to_string(first.line) +
-                                 " with other figures"};
+            holdings[static_cast<std::size_t>(same - keys.begin())].push_back(row);
+            continue;
         }
-        if (rows.size() == maxStocks)
+        if (holdings.size() == maxStocks)
             throw InputError{row.line, ticker.index + 1, "more than 100 positions: a portfolio holds 100 stocks"};
         keys.push_back(std::move(key));
-        rows.push_back(row);
+        holdings.push_back({row});
     }
     out.skippedNote = table.skippedNote();
-    if (rows.empty() && out.alreadyHeld.empty()) throw InputError{header.line, 0, "no positions after the header"};
+    if (holdings.empty() && out.alreadyHeld.empty()) throw InputError{header.line, 0, "no positions after the header"};
 
     // "Amount" is a quantity only where every position's amount is a number.
     if (quantity.found() && normalizedName(quantity.heading) == "amount")
-        for (const Row& r : rows)
-            try {
-                if (!numbers.value(r.line, quantity, cell(r, quantity), "quantity")) quantity = Column{};
-            } catch (const InputError&) {
-                quantity = Column{};
-            }
+        for (const auto& rows : holdings)
+            for (const Row& r : rows)
+                try {
+                    if (!numbers.value(r.line, quantity, cell(r, quantity), "quantity")) quantity = Column{};
+                } catch (const InputError&) {
+                    quantity = Column{};
+                }
 
     ItemWriter w;
-    for (const Row& r : rows) {
+    for (const std::vector<Row>& rows : holdings) {
+        const Row& r = rows.front();
         std::string_view name = cell(r, ticker);
-        auto at = [&](const Column& c, const std::string& message) { return InputError{r.line, c.index + 1, message}; };
+        auto at = [&](const Row& in, const Column& c, const std::string& message) {
+            return InputError{in.line, c.index + 1, message};
+        };
         std::optional<std::string> converted = cp437FromUtf8(name);
-        if (!converted) throw at(ticker, "ticker '" + std::string(name) + "' has a character code page 437 lacks");
-        if (converted->size() > maxTextBytes) throw at(ticker, "ticker longer than 255 characters");
-        auto required = [&](const Column& c, const char* what) {
-            std::optional<float> v = numbers.value(r.line, c, cell(r, c), what);
-            if (!v) throw at(c, std::string(what) + " is missing (column " + c.heading + ")");
+        if (!converted) throw at(r, ticker, "ticker '" + std::string(name) + "' has a character code page 437 lacks");
+        if (converted->size() > maxTextBytes) throw at(r, ticker, "ticker longer than 255 characters");
+        auto required = [&](const Row& in, const Column& c, const char* what) {
+            std::optional<float> v = numbers.value(in.line, c, cell(in, c), what);
+            if (!v) throw at(in, c, std::string(what) + " is missing (column " + c.heading + ")");
             return *v;
         };
         auto optional = [&](const Column& c, const char* what, bool negativeAllowed, float otherwise) {
             return c.found() ? numbers.value(r.line, c, cell(r, c), what, negativeAllowed).value_or(otherwise)
                              : otherwise;
         };
+        // The buy price per share of one row, and what the row cost.
+        auto perShare = [&](const Row& in) {
+            if (buy.found()) return required(in, buy, "buy price");
+            const float cost = required(in, total, "total cost");
+            const float shares = required(in, quantity, "quantity");
+            if (shares == 0) throw at(in, quantity, "quantity is 0: the total cost gives no price per share");
+            return cost / shares;
+        };
         std::optional<float> shares;
         if (quantity.found()) shares = numbers.value(r.line, quantity, cell(r, quantity), "quantity");
-        float buyPrice = 0;
-        if (buy.found()) {
-            buyPrice = required(buy, "buy price");
-        } else {
-            const float cost = required(total, "total cost");
-            const float held = required(quantity, "quantity");
-            if (held == 0) throw at(quantity, "quantity is 0: the total cost gives no price per share");
-            buyPrice = cost / held;
+        float buyPrice = perShare(r);
+        if (rows.size() > 1) {
+            // The rows of one stock are one holding: its shares added up, at
+            // the price all of them cost per share.
+            float sharesSum = 0, costSum = 0;
+            bool onePrice = true;
+            for (const Row& in : rows) {
+                if (!quantity.found() || !numbers.value(in.line, quantity, cell(in, quantity), "quantity"))
+                    throw at(&in == &r ? rows[1] : in, ticker, std::string(name) + " is also on line " + std::to_string(r.line) +
+                                             ", and no quantity adds the two up");
+                const float n = required(in, quantity, "quantity");
+                const float price = perShare(in);
+                onePrice = onePrice && price == buyPrice;
+                sharesSum = sharesSum + n;
+                costSum = costSum + (buy.found() ? price * n : required(in, total, "total cost"));
+                if (cur.found() && optional(cur, "current price", false, 0) !=
+                                       numbers.value(in.line, cur, cell(in, cur), "current price").value_or(0))
+                    throw at(in, cur, std::string(name) + " has another current price here than on line " +
+                                          std::to_string(r.line));
+            }
+            if (sharesSum == 0) throw at(r, quantity, "quantity is 0: the total cost gives no price per share");
+            shares = sharesSum;
+            if (!onePrice) buyPrice = costSum / sharesSum;
         }
         w.text(*converted).number(buyPrice);
         w.number(optional(cur, "current price", false, buyPrice));

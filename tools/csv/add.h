@@ -34,13 +34,14 @@ bool isPositionHeader(const Row& row);
 
 // Reads every position of the table. The ticker and the buy price per share
 // are required: from a per-share column, or a total cost divided by the
-// quantity. An optional column that is missing, or an empty cell in it,
+// quantity. The rows of one ticker (an account or a lot on each) are one
+// stock: their quantities added up, at their total cost per share. An optional column that is missing, or an empty cell in it,
 // gives 0, and a missing current price repeats the buy price. Earnings and
 // the P/E may be negative, prices and the dividend not. Tickers are
 // converted from UTF-8 to code page 437. Throws InputError for a file
 // without a header, a total cost without a quantity, a bad cell, a ticker
-// twice with other figures, no positions at all, or more than a portfolio
-// holds.
+// on several rows without a quantity on each or with another current price,
+// no positions at all, or more than a portfolio holds.
 ExtraStocks extraStocks(CsvReader& positions, const AddOptions& options = {});
 
 // UTF-8 text in code page 437; nothing when a character has no byte there

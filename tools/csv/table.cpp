@@ -33,7 +33,7 @@ bool notAStock(std::string_view ticker) {
     if (word.empty() || ticker.find('*') != std::string_view::npos) return true;
     for (std::string_view part : {"total", "pendingactivity", "moneymarket", "cashinvestments"})
         if (word.find(part) != std::string::npos) return true;
-    if (word.starts_with("cash") && ticker.find(' ') != std::string_view::npos) return true;
+    if (word == "cash" || (word.starts_with("cash") && ticker.find(' ') != std::string_view::npos)) return true;
     return std::count(ticker.begin(), ticker.end(), ' ') >= 2;
 }
 
