@@ -202,7 +202,7 @@ TEST_F(Quotes, ASectionedStatementIsReadFromItsPositionsSection) {
     EXPECT_EQ(records(d.text), (std::vector<Record>{{"ALDN", 100, 1}, {"BRKW", 200, 2}, {"CALX", 300, 3},
                                                     {"DRVN", 400, 4}, {"ESTR", 500, 5}}))
         << "no volume column: the current volumes again";
-    EXPECT_EQ(d.skippedNote, "skipped 1 row that is not stocks: line 8");
+    EXPECT_EQ(d.skippedNote, "skipped 1 row that is not a stock: line 8");
 }
 
 TEST_F(Quotes, TickersMatchAsFilesWriteThem) {

@@ -175,9 +175,10 @@ int runAdd(const Options& o) {
               << "Shares held (100 to start with), timeliness, safety, book value and sales per share\n"
               << "are set with Chg at the inner menu: the .ADD file cannot carry them.\n";
     if (!extra.shares.empty()) {
-        std::cout << "Shares held as the file gives them:";
-        for (const auto& [ticker, shares] : extra.shares) std::cout << " " << ticker << " " << plainNumberText(shares, false);
-        std::cout << "\n";
+        std::string list;
+        for (const auto& [ticker, shares] : extra.shares)
+            list += (list.empty() ? "" : ", ") + ticker + " " + plainNumberText(shares, true);
+        std::cout << "Shares held as the file gives them: " << list << "\n";
     }
     return 0;
 }

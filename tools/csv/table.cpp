@@ -121,8 +121,8 @@ bool Table::next(Row& row) {
 
 std::string Table::skippedNote() const {
     if (skipped_ == 0) return {};
-    std::string note = "skipped " + std::to_string(skipped_) + (skipped_ == 1 ? " row that is" : " rows that are") +
-                       " not stocks: line" + (skipped_ == 1 ? " " : "s ");
+    std::string note = "skipped " + std::to_string(skipped_) +
+                       (skipped_ == 1 ? " row that is not a stock: line " : " rows that are not stocks: lines ");
     for (std::size_t i = 0; i < skippedLines_.size(); ++i) note += (i ? ", " : "") + std::to_string(skippedLines_[i]);
     if (skipped_ > static_cast<long>(skippedLines_.size()))
         note += " and " + std::to_string(skipped_ - static_cast<long>(skippedLines_.size())) + " more";
