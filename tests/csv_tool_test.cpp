@@ -102,6 +102,15 @@ TEST_F(CsvTool, MissingTickersFailWithoutAFileUnlessKeptFlat) {
     EXPECT_EQ(s.stock(3).lastPrices[4], 30) << "rolled flat";
     EXPECT_EQ(s.stock(3).todayVolume, 300);
     EXPECT_EQ(s.stock(4).curPrice, 41);
+
+    put(dir / "other.csv", "Symbol,Price,Volume\nXOM,110,100\nIBM,150,100\n");
+    before = filesIn(dir);
+    CommandRun nothing = tool("quotes --keep-missing other.csv");
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_NE(nothing.err.find("other.csv: no stock of the portfolio SEVRANTO has a quote in it; nothing written"),
+              std::string::npos)
+        << nothing.err;
+    EXPECT_EQ(filesIn(dir), before);
 }
 
 TEST_F(CsvTool, BadInputNamesFileLineAndColumnAndWritesNothing) {
@@ -197,6 +206,11 @@ TEST_F(CsvTool, CommandLine) {
         {"--help", 0, "quotes", ""},
         {"-h", 0, "Examples:", ""},
         {"quotes --help", 0, "--keep-missing", ""},
+        {"quotes --help", 0, "--decimal-comma", ""},
+        {"export --help", 0, "--excel-eu", ""},
+        {"add --help", 0, "--decimal-point", ""},
+        {"quotes --decimal-comma --decimal-point x.csv", 2, "", "excludes"},
+        {"export --delimiter '|'", 2, "", "bad delimiter '|'"},
         {"export -h", 0, "--portfolio", ""},
         {"add --help", 0, "POSITIONS.csv", ""},
         {"--version", 0, "sevranto-csv 3.", ""},

@@ -85,7 +85,6 @@ private:
     std::size_t pos_ = 0;
     bool sourceDone_ = false;
     bool parserDone_ = false;
-    bool first_ = true;
     long lineNo_ = 0;  // the line being fed
     long rowStart_ = 1;
     char separator_ = ',';
