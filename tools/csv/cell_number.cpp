@@ -81,12 +81,42 @@ std::optional<std::string> groupedDigits(std::string_view s, char thousands) {
     }
 }
 
+// Whether the digits read with the mark, as numberText reads them.
+bool readsAs(std::string_view s, DecimalMark mark) {
+    const char decimal = mark == DecimalMark::point ? '.' : ',';
+    const char other = mark == DecimalMark::point ? ',' : '.';
+    const bool spaced = s.find(' ') != std::string_view::npos;
+    if (spaced && s.find(other) != std::string_view::npos) return false;
+    const char thousands = spaced ? ' ' : other;
+    std::size_t point = s.find(decimal);
+    if (point != std::string_view::npos && s.find(decimal, point + 1) != std::string_view::npos) return false;
+    std::string_view whole = s.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view{} : s.substr(point + 1);
+    if (!allDigits(fraction) || (whole.empty() && fraction.empty())) return false;
+    if (whole.find(thousands) == std::string_view::npos) return allDigits(whole);
+    for (std::size_t start = 0, group = 0;; ++group) {
+        std::size_t end = whole.find(thousands, start);
+        std::string_view part = whole.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!allDigits(part) || part.empty() || part.size() > 3 || (group > 0 && part.size() != 3)) return false;
+        if (end == std::string_view::npos) return true;
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 CellText cellText(std::string_view cell) {
     CellText out;
     trim(cell);
-    if (std::find(noValues.begin(), noValues.end(), lower(cell)) != noValues.end()) {
+    // Most cells are plain digits and marks.
+    if (!cell.empty() && std::all_of(cell.begin(), cell.end(), [](char c) { return isDigit(c) || c == ',' || c == '.'; })) {
+        if (std::any_of(cell.begin(), cell.end(), isDigit)) {
+            out.kind = CellText::Kind::number;
+            out.digits = cell;
+        }
+        return out;
+    }
+    if (cell.size() <= 4 && std::find(noValues.begin(), noValues.end(), lower(cell)) != noValues.end()) {
         out.kind = CellText::Kind::noValue;
         return out;
     }
@@ -135,7 +165,7 @@ CellText cellText(std::string_view cell) {
 }
 
 std::optional<std::string> numberText(const CellText& cell, DecimalMark mark) {
-    if (cell.kind != CellText::Kind::number) return std::nullopt;
+    if (cell.kind != CellText::Kind::number || !readsAs(cell.digits, mark)) return std::nullopt;
     std::string_view s = cell.digits;
     const char decimal = mark == DecimalMark::point ? '.' : ',';
     const char other = mark == DecimalMark::point ? ',' : '.';
@@ -161,8 +191,8 @@ std::optional<std::string> numberText(std::string_view cell, DecimalMark mark) {
 MarkEvidence markEvidence(const CellText& cell) {
     if (cell.kind != CellText::Kind::number) return MarkEvidence::none;
     if (cell.digits.find_first_of(",.") == std::string::npos) return MarkEvidence::none;
-    const bool point = numberText(cell, DecimalMark::point).has_value();
-    const bool comma = numberText(cell, DecimalMark::comma).has_value();
+    const bool point = readsAs(cell.digits, DecimalMark::point);
+    const bool comma = readsAs(cell.digits, DecimalMark::comma);
     if (point && comma) {
         // "1,234" is 1234 or 1.234; "1.234,5" and "0,511" read one way only.
         std::string_view s = cell.digits;

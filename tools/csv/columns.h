@@ -24,8 +24,8 @@ inline const std::initializer_list<std::string_view> price = {
     "price",      "lastprice", "last",     "close",       "curprice", "currentprice", "closeprice",
     "shareprice", "lastsale",  "marketprice", "mark",     "lasttrade"};
 inline const std::initializer_list<std::string_view> volume = {"volume", "vol", "sharestraded", "totalvolume"};
-inline const std::initializer_list<std::string_view> quantity = {"quantity", "qty",      "shares",
-                                                                  "units",    "position", "amount"};
+inline const std::initializer_list<std::string_view> quantity = {"quantity", "qty",      "shares",  "units",
+                                                                  "position", "numshares", "amount"};
 inline const std::initializer_list<std::string_view> buyPrice = {
     "buyprice",  "cost",      "averageprice",  "avgprice",  "averagecostbasis", "avgcost",
     "costprice", "pricepaid", "purchaseprice", "unitcost"};

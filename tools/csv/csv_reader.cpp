@@ -181,7 +181,9 @@ bool CsvReader::fill() {
 bool CsvReader::readLine(std::string& line) {
     std::size_t from = pos_;  // the bytes before `from` hold no line end
     for (;;) {
-        std::size_t i = buffer_.find_first_of("\r\n", from);
+        auto end = std::find_if(buffer_.begin() + static_cast<std::ptrdiff_t>(from), buffer_.end(),
+                                [](char c) { return c == '\n' || c == '\r'; });
+        std::size_t i = end == buffer_.end() ? std::string::npos : static_cast<std::size_t>(end - buffer_.begin());
         if (i != std::string::npos && (buffer_[i] == '\n' || i + 1 < buffer_.size() || sourceDone_)) {
             std::size_t end = (buffer_[i] == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n') ? i + 2 : i + 1;
             if (end - pos_ > maxLineBytes) throw InputError{linesRead_ + 1, 0, "line longer than 1 MiB"};

@@ -16,10 +16,12 @@ void NumberColumns::see(const Row& row) {
     if (forced_) return;
     for (const auto& [index, column] : columns_) {
         std::string_view text = cell(row, column);
-        if (text.empty()) continue;
+        if (text.find_first_of(",.") == std::string_view::npos) continue;  // says nothing of the mark
+        Evidence& known = evidence_[index];
+        if (known.point && known.comma) continue;
         MarkEvidence e = markEvidence(cellText(text));
         if (e != MarkEvidence::point && e != MarkEvidence::comma) continue;
-        std::optional<Seen>& first = e == MarkEvidence::point ? evidence_[index].point : evidence_[index].comma;
+        std::optional<Seen>& first = e == MarkEvidence::point ? known.point : known.comma;
         if (!first) first = Seen{row.line, std::string(text)};
     }
 }

@@ -1,6 +1,7 @@
 #include "csv/table.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "csv/columns.h"
 #include "csv/errors.h"
@@ -105,8 +106,10 @@ bool Table::next(Row& row) {
         }
         const std::string_view ticker = cell(row, Column{ticker_, {}});
         if (!fits(row)) break;
-        if (const std::string name = normalizedName(ticker);
-            std::find(names::ticker.begin(), names::ticker.end(), name) != names::ticker.end() && isHeader_(row))
+        // Another header row, such as the next block's, ends the table.
+        if (!ticker.empty() && ticker.size() <= 8 && std::isalpha(static_cast<unsigned char>(ticker.front())) &&
+            std::find(names::ticker.begin(), names::ticker.end(), normalizedName(ticker)) != names::ticker.end() &&
+            isHeader_(row))
             break;
         if (!stock_(ticker)) {
             if (blankBefore) break;

@@ -74,12 +74,15 @@ TickerMatch PortfolioTickers::match(std::string_view ticker) const {
                 return {{}, true};
         return {fit, true};
     };
+    // A ticker without a separator of its own is a stock's only by the
+    // stock's exchange part.
+    if (trimmed(ticker).find_first_of(".-/: \t") == std::string::npos) return one(single(bare_, key));
     if (std::vector<int> fit = single(class_, classKey(ticker)); !fit.empty()) return one(fit);
     // The exchange part is taken off one side only, "BRK.A" is not "BRK.B";
     // of "NYSE:GE" either side may be the exchange.
     std::vector<int> fit;
-    for (const std::string& key : bareKeys(ticker))
-        for (int n : single(class_, key)) fit.push_back(n);
+    for (const std::string& k : bareKeys(ticker))
+        for (int n : single(class_, k)) fit.push_back(n);
     for (int n : single(bare_, classKey(ticker))) fit.push_back(n);
     return one(fit);
 }
