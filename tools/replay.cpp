@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -94,7 +96,7 @@ bool writeScreen(const std::string& path, const std::string& body) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
     std::string dir = ".", printerFile, screenFile, keyFile;
     bool keyFileGiven = false;
     LocalTime now = SystemClock().now();
@@ -197,4 +199,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+// Whatever goes wrong ends the run with a message and status 1, never with
+// an uncaught exception.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "sevranto-replay: out of memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "sevranto-replay: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "sevranto-replay: unexpected failure\n";
+    }
+    return 1;
 }

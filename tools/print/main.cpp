@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -161,7 +163,7 @@ struct Input {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
     Options options;
     bool done = false;
     if (int status = parse(argc, argv, options, done); status != 0 || done) return status;
@@ -209,4 +211,19 @@ int main(int argc, char** argv) {
         return fail(output.failed() ? faultMessage(output, options.output) : options.output + ": " + error);
     if (!output.commit()) return fail(faultMessage(output, options.output));
     return 0;
+}
+
+// Whatever goes wrong ends the run with a message and status 1, never with
+// an uncaught exception.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "sevranto-print: out of memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "sevranto-print: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "sevranto-print: unexpected failure\n";
+    }
+    return 1;
 }
