@@ -10,7 +10,9 @@ on standard input, under /usr/bin/time -v:
   unknown   the 100 portfolio tickers, then GIB GiB (default 2) of rows of
             tickers that are not in the portfolio, each one different;
   field     one quoted field of 60 MB running over 750 000 lines;
-  row       one row of 60 MB: quoted fields of 80 bytes, each over two lines.
+  row       one row of 60 MB: quoted fields of 80 bytes, each over two lines;
+  writings  each portfolio ticker on 8 rows, each with another price cell of
+            100 kB (80 MB in all), kept until the whole file is read.
 
 Reports for each the bytes sent, the tool's status and first line of
 stderr, the wall time and the peak memory (max RSS).
@@ -59,6 +61,13 @@ def row():
     yield b"x\r\n"
 
 
+def writings():
+    yield b"Symbol,Last\r\n"
+    for k in range(1, STOCKS + 1):
+        for w in range(8):
+            yield b"T%03d,%d%s\r\n" % (k, w, b"0" * 100000)
+
+
 def run(folder, name, source):
     report = os.path.join(folder, "time.txt")
     command = [TIME, "-v", "-o", report, csv_tool, "quotes", "--portfolio", "BENCH", "-"]
@@ -91,6 +100,7 @@ def main():
         run(folder, "unknown", unknown)
         run(folder, "field", field)
         run(folder, "row", row)
+        run(folder, "writings", writings)
 
 
 main()

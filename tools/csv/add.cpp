@@ -20,7 +20,7 @@ constexpr std::size_t maxTextBytes = 255;
 
 // Rows of positions kept until the whole file is seen: lots and accounts of
 // at most 100 stocks.
-constexpr std::size_t maxRowsKept = 10000;
+constexpr std::size_t maxRowsKept = 2000;
 
 }  // namespace
 
@@ -71,6 +71,20 @@ ExtraStocks extraStocks(CsvReader& positions, const AddOptions& options) {
     NumberColumns numbers(positions.separator(), options.mark);
     for (const Column* c : std::initializer_list<const Column*>{&buy, &total, &quantity, &cur, &eps, &pe, &dividend, &high, &low}) numbers.add(*c);
 
+    // A kept row holds the cells read, cut short: its ticker a little longer
+    // than the program keeps, its numbers as long as any number.
+    const std::vector<const Column*> read = {&ticker, &buy, &total, &quantity, &cur, &eps, &pe, &dividend, &high, &low};
+    auto kept = [&](const Row& r) {
+        Row k{r.line, {}};
+        for (const Column* c : read) {
+            if (!c->found()) continue;
+            if (k.fields.size() <= static_cast<std::size_t>(c->index)) k.fields.resize(static_cast<std::size_t>(c->index) + 1);
+            std::string_view text = cell(r, *c);
+            k.fields[static_cast<std::size_t>(c->index)] =
+                c == &ticker ? std::string(text.substr(0, maxTextBytes * 4 + 1)) : keptCell(text);
+        }
+        return k;
+    };
     const PortfolioTickers held(options.held);
     ExtraStocks out;
     // Each position with its rows: one per account or lot.
@@ -89,13 +103,13 @@ ExtraStocks extraStocks(CsvReader& positions, const AddOptions& options) {
             throw InputError{row.line, 0, "more than " + std::to_string(maxRowsKept) + " rows of positions"};
         std::string key = tickerKey(name);
         if (auto same = std::find(keys.begin(), keys.end(), key); same != keys.end()) {
-            holdings[static_cast<std::size_t>(same - keys.begin())].push_back(row);
+            holdings[static_cast<std::size_t>(same - keys.begin())].push_back(kept(row));
             continue;
         }
         if (holdings.size() == maxStocks)
             throw InputError{row.line, ticker.index + 1, "more than 100 positions: a portfolio holds 100 stocks"};
         keys.push_back(std::move(key));
-        holdings.push_back({row});
+        holdings.push_back({kept(row)});
     }
     out.skippedNote = table.skippedNote();
     if (holdings.empty() && out.alreadyHeld.empty()) throw InputError{header.line, 0, "no positions after the header"};

@@ -188,6 +188,12 @@ std::optional<std::string> numberText(std::string_view cell, DecimalMark mark) {
     return numberText(cellText(cell), mark);
 }
 
+std::string keptCell(std::string_view cell) {
+    constexpr std::size_t longest = 64;
+    if (cell.size() <= longest) return std::string(cell);
+    return std::string(cell.substr(0, longest)) + " ...";
+}
+
 MarkEvidence markEvidence(const CellText& cell) {
     if (cell.kind != CellText::Kind::number) return MarkEvidence::none;
     if (cell.digits.find_first_of(",.") == std::string::npos) return MarkEvidence::none;

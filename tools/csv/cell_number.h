@@ -37,4 +37,8 @@ MarkEvidence markEvidence(const CellText& cell);
 std::optional<std::string> numberText(const CellText& cell, DecimalMark mark);
 std::optional<std::string> numberText(std::string_view cell, DecimalMark mark);
 
+// A number cell as it is kept until the whole file is read: a cell longer
+// than any number is cut short, and still reads as no number.
+std::string keptCell(std::string_view cell);
+
 }  // namespace sevranto::csv

@@ -61,7 +61,7 @@ DayFile dayFile(const OneBased<StockRecord, maxStocks>& stocks, int count, CsvRe
     DayFile day;
     // Per stock, the first writing of its quote and the other writings seen.
     std::vector<std::vector<Cells>> cellsOf(static_cast<std::size_t>(count) + 1);
-    std::vector<std::string> tickerOf(static_cast<std::size_t>(count) + 1);  // as the file writes it
+    std::vector<std::string> tickerOf(static_cast<std::size_t>(count) + 1);  // as the file writes it, cut short
     Row row;
     while (table.next(row)) {
         if (table.header().line != headerLine) {  // a section's header again
@@ -72,13 +72,13 @@ DayFile dayFile(const OneBased<StockRecord, maxStocks>& stocks, int count, CsvRe
         std::string_view ticker = cell(row, tickerColumn);
         TickerMatch match = portfolio.match(ticker);
         if (match.stocks.empty()) {
-            std::string key = tickerKey(ticker);
+            std::string key = keptCell(tickerKey(ticker));
             if (day.extras.size() < extrasListed && std::find(day.extras.begin(), day.extras.end(), key) == day.extras.end())
                 day.extras.push_back(key);
             ++day.extraCount;
             continue;
         }
-        Cells c{row.line, std::string(cell(row, priceColumn)), std::string(cell(row, volumeColumn)), match.loose};
+        Cells c{row.line, keptCell(cell(row, priceColumn)), keptCell(cell(row, volumeColumn)), match.loose};
         for (int n : match.stocks) {
             std::vector<Cells>& seen = cellsOf[static_cast<std::size_t>(n)];
             // A stock's own ticker outranks a looser match.
@@ -92,7 +92,7 @@ DayFile dayFile(const OneBased<StockRecord, maxStocks>& stocks, int count, CsvRe
                                  tickers[static_cast<std::size_t>(n) - 1] + " is quoted differently on " +
                                      std::to_string(writingsKept + 1) + " rows"};
             seen.push_back(c);
-            if (seen.size() == 1) tickerOf[static_cast<std::size_t>(n)] = ticker;
+            if (seen.size() == 1) tickerOf[static_cast<std::size_t>(n)] = keptCell(ticker);
         }
     }
     day.skippedNote = table.skippedNote();
