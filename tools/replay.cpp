@@ -8,9 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <exception>
 #include <iostream>
-#include <new>
 #include <sstream>
 #include <string>
 
@@ -21,6 +19,7 @@
 #include "app/headless.h"
 #include "platform/directory_disk.h"
 #include "platform/file_mode.h"
+#include "platform/guarded_main.h"
 #include "platform/output_file.h"
 #include "platform/write_all.h"
 #include "storage/owned_names.h"
@@ -201,17 +200,4 @@ static int run(int argc, char** argv) {
     return 0;
 }
 
-// Whatever goes wrong ends the run with a message and status 1, never with
-// an uncaught exception.
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::cerr << "sevranto-replay: out of memory\n";
-    } catch (const std::exception& e) {
-        std::cerr << "sevranto-replay: " << e.what() << "\n";
-    } catch (...) {
-        std::cerr << "sevranto-replay: unexpected failure\n";
-    }
-    return 1;
-}
+int main(int argc, char** argv) { return guardedMain("sevranto-replay", [&] { return run(argc, argv); }); }

@@ -5,9 +5,7 @@
 //   sevranto-csv add [--portfolio NAME] [--decimal-comma|--decimal-point] [-o NAME] POSITIONS.csv
 #include <CLI/CLI.hpp>
 
-#include <exception>
 #include <iostream>
-#include <new>
 #include <string>
 
 #include "csv/add.h"
@@ -22,6 +20,7 @@
 #include "model/failure.h"
 #include "model/number_text.h"
 #include "platform/folder_lock.h"
+#include "platform/guarded_main.h"
 #include "platform/output_file.h"
 #include "storage/file_names.h"
 #include "storage/owned_names.h"
@@ -275,17 +274,4 @@ static int run(int argc, char** argv) {
     return 1;
 }
 
-// Whatever goes wrong ends the run with a message and status 1, never with
-// an uncaught exception.
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::cerr << tool << ": out of memory\n";
-    } catch (const std::exception& e) {
-        std::cerr << tool << ": " << e.what() << "\n";
-    } catch (...) {
-        std::cerr << tool << ": unexpected failure\n";
-    }
-    return 1;
-}
+int main(int argc, char** argv) { return guardedMain(tool, [&] { return run(argc, argv); }); }

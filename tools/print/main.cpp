@@ -7,14 +7,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <iostream>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "page_model.h"
 #include "pdf_printout.h"
+#include "platform/guarded_main.h"
 #include "platform/output_file.h"
 #include "storage/owned_names.h"
 
@@ -213,17 +212,4 @@ static int run(int argc, char** argv) {
     return 0;
 }
 
-// Whatever goes wrong ends the run with a message and status 1, never with
-// an uncaught exception.
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::cerr << "sevranto-print: out of memory\n";
-    } catch (const std::exception& e) {
-        std::cerr << "sevranto-print: " << e.what() << "\n";
-    } catch (...) {
-        std::cerr << "sevranto-print: unexpected failure\n";
-    }
-    return 1;
-}
+int main(int argc, char** argv) { return sevranto::guardedMain("sevranto-print", [&] { return run(argc, argv); }); }
