@@ -14,10 +14,10 @@
 namespace sevranto::csv {
 namespace {
 
-ExtraStocks fromCsv(const std::string& csv) {
+ExtraStocks fromCsv(const std::string& csv, const std::vector<std::string>& held = {}) {
     StringSource source(csv);
-    CsvReader reader(source);
-    return extraStocks(reader);
+    CsvReader reader(source, isPositionHeader);
+    return extraStocks(reader, AddOptions{{}, held});
 }
 
 using Fields = std::tuple<std::string, float, float, float, float, float, float, float>;
@@ -60,17 +60,45 @@ TEST(AddPositions, BadInputNamesLineAndColumn) {
     std::string many = "Ticker,Cost\n";
     for (int i = 0; i <= 100; ++i) many += "T" + std::to_string(i) + ",1\n";
     const std::vector<CsvFault> cases = {
-        {"Ticker,Price\nA,1\n", 1, 0, "no buy price column"},
-        {"Name,Cost\nA,1\n", 1, 0, "no ticker column"},
+        {"Ticker,Price\nA,1\n", 1, 0, "no row holds both a ticker and a buy price or cost heading"},
+        {"Name,Cost\nA,1\n", 1, 0, "line 1 has: Name, Cost"},
+        {"Symbol,Description,Cost Basis\nA,x,10\n", 1, 3, "no quantity column gives the shares"},
+        {"Symbol,Qty,Cost Basis\nA,0,10\n", 2, 2, "quantity is 0"},
+        {"Symbol,Qty (Quantity),Cost Basis\nB,10,(100.00)\n", 2, 3, "'(100.00)' is negative"},
+        {"Symbol,Qty,Avg Cost\nA,1,10\nB,1,1\nA,,10\n", 4, 1, "A is also on line 2, and no quantity adds the two up"},
+        {"Symbol,Avg Cost,Price\nA,1,10\nA,1,11\n", 3, 1, "A is also on line 2, and no quantity"},
+        {"Symbol,Qty,Avg Cost,Price\nA,1,10,10\nA,1,10,11\n", 3, 4, "A has another current price here than on line 2"},
+        {"Symbol;Qty;Avg Cost\nA;1;10.000\n", 2, 3, "10.000 could be 10.000 or 10000"},
         {"Ticker,Cost\n", 1, 0, "no positions"},
         {"Ticker,Cost\nA,\n", 2, 2, "buy price is missing"},
         {"Ticker,Cost,Div\nA,1,-1\n", 2, 3, "dividend '-1' is negative"},
-        {"Ticker,Cost,High\nA,1,x\n", 2, 3, "year high 'x' is not a number"},
-        {"Ticker,Cost\n\xE2\x82\xAC,1\n", 2, 1, "code page 437"},  // the euro sign
-        {"Ticker,Cost\n,1\n", 2, 1, "no ticker"},
+        {"Ticker,Cost,52W High\nA,1,x\n", 2, 3, "year high 'x' is not a number"},
+        {"Ticker,Cost\nA\xE2\x82\xAC,1\n", 2, 1, "code page 437"},  // the euro sign
         {many, 102, 1, "more than 100 positions"},
     };
-    expectFaults(cases, fromCsv);
+    expectFaults(cases, [](const std::string& csv) { fromCsv(csv); });
+}
+
+TEST(AddPositions, TheCostPerShareFromATotalAndTheSharesFromTheQuantity) {
+    const std::string good =
+        "Symbol,Quantity,Cost Basis Total,Last Price,High,Low\n"
+        "ALDN,\"2,000\",\"$49,000.00\",$25.10,26,24\n"
+        "OLDA,5,10,2,2,2\n"
+        "Cash & Cash Investments,--,--,--,,\n"
+        "Account Total,,\"$49,010.00\",,,\n";
+    ExtraStocks extra = fromCsv(good, {"olda"});
+    EXPECT_EQ(extra.text, "\"ALDN\",24.5,25.1,0,0,0,0,0\r\n\x1a") << "the day's high and low are not the year's";
+    EXPECT_EQ(extra.shares, (std::vector<std::pair<std::string, float>>{{"ALDN", 2000}}));
+    EXPECT_EQ(extra.alreadyHeld, std::vector<std::string>{"OLDA (line 3)"});
+    EXPECT_EQ(extra.skippedNote, "skipped 2 rows that are not stocks: lines 4, 5");
+}
+
+TEST(AddPositions, TheRowsOfOneStockAreOneHolding) {
+    ExtraStocks perShare = fromCsv("Account,Symbol,Qty,Avg Cost\nIRA,A,100,10\nJoint,A,300,12\nIRA,B,1,2\nJoint,B,3,2\n");
+    EXPECT_EQ(perShare.text, "\"A\",11.5,11.5,0,0,0,0,0\r\n\"B\",2,2,0,0,0,0,0\r\n\x1a");
+    EXPECT_EQ(perShare.shares, (std::vector<std::pair<std::string, float>>{{"A", 400}, {"B", 4}}));
+    ExtraStocks totals = fromCsv("Symbol,Qty,Cost Basis\nA,100,1000\nA,300,3600\n");
+    EXPECT_EQ(totals.text, "\"A\",11.5,11.5,0,0,0,0,0\r\n\x1a");
 }
 
 TEST(AddPositions, Utf8ToCodePage437) {

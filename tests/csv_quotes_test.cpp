@@ -7,6 +7,7 @@
 #include "csv/csv_reader.h"
 #include "csv/errors.h"
 #include "csv/quotes.h"
+#include "csv/tickers.h"
 #include "csv_faults.h"
 #include "storage/file_format.h"
 
@@ -30,8 +31,8 @@ struct Quotes : ::testing::Test {
     }
     DayFile day(const std::string& csv, bool keepMissing = false) {
         StringSource source(csv);
-        CsvReader reader(source);
-        return dayFile(stocks, count, reader, keepMissing);
+        CsvReader reader(source, isQuoteHeader);
+        return dayFile(stocks, count, reader, QuoteOptions{keepMissing, {}});
     }
     static std::vector<Record> records(const std::string& text) {
         ItemReader r(text);
@@ -116,16 +117,17 @@ TEST_F(Quotes, ExtraTickersAreCountedAndTheFirstFewListed) {
 
 TEST_F(Quotes, BadInputNamesLineAndColumn) {
     const std::vector<CsvFault> cases = {
-        {"Name,Price\nALDN,1\n", 1, 0, "no ticker column"},
-        {"Symbol,Volume\nALDN,1\n", 1, 0, "no price column"},
-        {"Symbol,Price\nALDN,1\nBRKW,2\naldn,3\n", 4, 1, "ticker ALDN is also on line 2"},
-        {"Symbol,Price\nZZZ,1\nzzz ,3\n", 3, 1, "ticker ZZZ is also on line 2"},
-        {"Symbol,Price,Volume\nALDN,1,1\nBRKW,1,1\nCALX,n/a,1\n", 4, 2, "price 'n/a' is not a number (column Price)"},
+        {"Name,Price\nALDN,1\n", 1, 0,
+         "no row holds both a ticker and a price heading (lines 1 to 2 looked at); line 1 has: Name, Price"},
+        {"Title\n\nSymbol,Volume\nALDN,1\n", 3, 0, "line 3 has: Symbol, Volume"},
+        {"Symbol,Price\nALDN,1\nBRKW,2\naldn,3\n", 4, 1, "ALDN has another price or volume here than on line 2"},
+        {"Symbol,Price,Volume\nALDN,1,1\nBRKW,1,1\nCALX,n/a,1\n", 4, 2, "price is missing ('n/a') (column Price)"},
+        {"Symbol,Price,Volume\nALDN,1,1\nBRKW,1,1\nCALX,x,1\n", 4, 2, "price 'x' is not a number (column Price)"},
         {"Symbol,Price,Volume\nALDN,1,1\nBRKW,-1,1\n", 3, 2, "price '-1' is negative"},
         {"Symbol,Price,Volume\nALDN,1,-100\n", 2, 3, "volume '-100' is negative"},
         {"Symbol,Price,Volume\nALDN,,1\n", 2, 2, "price is missing"},
-        {"Symbol,Price,Volume\nALDN\n", 2, 2, "price is missing"},
-        {"Symbol,Price\n,1\n", 2, 1, "no ticker"},
+        {"Symbol,Price,Volume\nALDN,\n", 2, 2, "price is missing"},
+        {"Symbol;Price;Volume\nALDN;1;1.500\n", 2, 3, "1.500 could be 1.500 or 1500"},
         {"Symbol,Price\nALDN,1e40\n", 2, 2, "too large"},
     };
     expectFaults(cases, [&](const std::string& csv) { day(csv); });
@@ -138,10 +140,105 @@ TEST_F(Quotes, BadCellsOfTickersOutsideThePortfolioAreNotRead) {
     EXPECT_EQ(d.extras, std::vector<std::string>{"HALT"});
 }
 
-TEST(QuoteTickers, ComparedTrimmedAndWithoutCase) {
-    EXPECT_EQ(tickerKey("  brk.b\t"), "BRK.B");
-    EXPECT_EQ(tickerKey("Aldn"), "ALDN");
-    EXPECT_EQ(tickerKey("   "), "");
+TEST_F(Quotes, TheSameQuoteOnSeveralRowsIsOneQuote) {
+    const std::string csv =
+        "Account,Symbol,Last Price,Volume\n"
+        "IRA,ALDN,$1.00,100\nIRA,BRKW,2,200\nJoint,ALDN,1,100\nJoint,aldn,1.00,100\n"
+        "IRA,CALX,3,300\nIRA,DRVN,4,\nIRA,ESTR,5,500\nIRA,ZZZZ,1,1\nJoint,ZZZZ,2,1\n";
+    DayFile d = day(csv);
+    EXPECT_EQ(records(d.text),
+              (std::vector<Record>{{"ALDN", 1, 1}, {"BRKW", 2, 2}, {"CALX", 3, 3}, {"DRVN", 400, 4}, {"ESTR", 5, 5}}))
+        << "DRVN without a volume keeps its own";
+    EXPECT_EQ(d.extraCount, 2) << "tickers outside the portfolio are counted, not compared";
+    EXPECT_EQ(d.extras, std::vector<std::string>{"ZZZZ"});
+}
+
+// Where the table stands, what ends it, and the rows that are not stocks.
+TEST_F(Quotes, TheTableIsFoundWhereverItStands) {
+    const std::string csv =
+        "\"Positions for account Brokerage ...9012 as of 09:42 PM ET, 12/23/2026\"\n"
+        "\n"
+        "Account Summary,Value\n"
+        "Total,12345.00\n"
+        "\n"
+        "Symbol,Description,Quantity,Price,Volume\n"
+        "ALDN,Alden Mills,100,1,100\n"
+        "SPAXX**,HELD IN MONEY MARKET,,1,\n"
+        "BRKW,Breckwood,10,2,200\n"
+        "Cash & Cash Investments,--,,--,\n"
+        "CALX,Calyxa,5,3,300\n"
+        "DRVN,Dravon,5,4,400\n"
+        ",,,,\n"
+        "ESTR,Estra,5,5,500\n"
+        "Account Total,,,,\n"
+        "\n"
+        "\"Brokerage services are provided by Example Brokerage LLC. Values are not guaranteed.\"\n"
+        "Transactions,Date,Symbol,Price\n"
+        "Buy,12/01/2026,ALDN,99\n";
+    DayFile d = day(csv);
+    EXPECT_EQ(records(d.text),
+              (std::vector<Record>{{"ALDN", 1, 1}, {"BRKW", 2, 2}, {"CALX", 3, 3}, {"DRVN", 4, 4}, {"ESTR", 5, 5}}));
+    EXPECT_EQ(d.skippedNote, "skipped 3 rows that are not stocks: lines 8, 10, 15");
+    EXPECT_EQ(d.extraCount, 0);
+}
+
+TEST_F(Quotes, ASectionedStatementIsReadFromItsPositionsSection) {
+    const std::string csv =
+        "Statement,Header,Field Name,Field Value\n"
+        "Statement,Data,Period,\"December 23, 2026\"\n"
+        "Net Asset Value,Header,Asset Class,Prior Total,Current Total\n"
+        "Net Asset Value,Data,Stock,1000,1100\n"
+        "Open Positions,Header,DataDiscriminator,Asset Category,Currency,Symbol,Quantity,Mult,Cost Price,Cost Basis,Close Price,Value\n"
+        "Open Positions,Data,Summary,Stocks,USD,ALDN,100,1,0.9,90,1,100\n"
+        "Open Positions,Data,Summary,Stocks,USD,BRKW,100,1,1.5,150,2,200\n"
+        "Open Positions,Total,,Stocks,USD,,,,,240,,300\n"
+        "Open Positions,Header,DataDiscriminator,Asset Category,Currency,Symbol,Quantity,Mult,Cost Price,Cost Basis,Close Price,Value\n"
+        "Open Positions,Data,Summary,Stocks,EUR,CALX,1,1,2,2,3,3\n"
+        "Open Positions,Data,Summary,Stocks,EUR,DRVN,1,1,2,2,4,4\n"
+        "Open Positions,Data,Summary,Stocks,EUR,ESTR,1,1,2,2,5,5\n"
+        "Trades,Header,DataDiscriminator,Asset Category,Currency,Symbol,Quantity,T. Price\n"
+        "Trades,Data,Order,Stocks,USD,ALDN,10,77\n";
+    DayFile d = day(csv);
+    EXPECT_EQ(records(d.text), (std::vector<Record>{{"ALDN", 100, 1}, {"BRKW", 200, 2}, {"CALX", 300, 3},
+                                                    {"DRVN", 400, 4}, {"ESTR", 500, 5}}))
+        << "no volume column: the current volumes again";
+    EXPECT_EQ(d.skippedNote, "skipped 1 row that is not a stock: line 8");
+}
+
+TEST_F(Quotes, TickersMatchAsFilesWriteThem) {
+    stocks[2].ticker = "BRK.B";
+    stocks[3].ticker = "CALX.L";
+    const std::string csv =
+        "Symbol,Price\n"
+        "NYSE:ALDN,1\n"
+        "BRK/B,2\n"
+        "BRK.A,900\n"   // another class is another stock
+        "CALX,99\n"     // the portfolio's CALX.L is taken by its own exchange's quote below
+        "calx.l,3\n"
+        "d r v n,4\n"
+        "ESTR.US,5\n";
+    DayFile d = day(csv);
+    EXPECT_EQ(records(d.text), (std::vector<Record>{{"ALDN", 100, 1}, {"BRK.B", 200, 2}, {"CALX.L", 300, 3},
+                                                    {"DRVN", 400, 4}, {"ESTR", 500, 5}}));
+    EXPECT_EQ(d.looseMatches, (std::vector<std::string>{"NYSE:ALDN as ALDN (line 2)", "BRK/B as BRK.B (line 3)",
+                                                        "ESTR.US as ESTR (line 8)"}));
+    EXPECT_EQ(d.extras, (std::vector<std::string>{"BRK.A"}));
+}
+
+TEST(QuoteTickers, KeysAndLooseMatchesOnlyWhenOneStockFits) {
+    EXPECT_EQ(tickerKey("  brk b\t"), "BRKB");
+    EXPECT_EQ(classKey("brk-b"), "BRK.B");
+    EXPECT_EQ(classKey("BRK B"), "BRK.B");
+    EXPECT_EQ(bareKeys("ALDN:US"), (std::vector<std::string>{"US", "ALDN"}));
+    EXPECT_EQ(bareKeys("NASDAQ:ALDN"), (std::vector<std::string>{"ALDN", "NASDAQ"}));
+    EXPECT_EQ(bareKeys("ALDN.L"), std::vector<std::string>{"ALDN"});
+    PortfolioTickers two({"BRK.A", "BRK-A ", "ALDN.L", "ALDN.DE", "GE", "GE"});
+    EXPECT_TRUE(two.match("brk/a").stocks.empty()) << "two stocks fit: neither is taken";
+    EXPECT_TRUE(two.match("ALDN").stocks.empty());
+    EXPECT_EQ(two.match("NYSE:GE").stocks, (std::vector<int>{5, 6})) << "one ticker twice in the portfolio: both";
+    EXPECT_EQ(two.match("GE:US").stocks, (std::vector<int>{5, 6}));
+    EXPECT_EQ(two.match("aldn.de").stocks, std::vector<int>{4});
+    EXPECT_FALSE(two.match("aldn.de").loose);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/headless.h"
 #include "platform/directory_disk.h"
 #include "storage/file_format.h"
+#include "csv_folder.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -28,42 +29,16 @@ using testing::slurp;
 
 const char* tickers[] = {"ALDN", "BRKW", "CALX", "DRVN", "ESTR"};
 
-// A folder with the five-stock portfolio SEVRANTO, its files named in mixed
-// case; stock n is priced 10 n with a volume of 100 n hundreds.
-struct CsvTool : ::testing::Test, testing::ToolFolder {
-    void SetUp() override {
-        ProgramState state;
-        state.header.stockCount = 5;
-        state.header.portfolioDate = "03-06-1985 17:00:00";
-        state.header.marketRoePe = 1.5f;
-        for (int n = 1; n <= 5; ++n) {
-            StockRecord& s = state.stock(n);
-            s.ticker = tickers[n - 1];
-            s.exchName = n == 2 ? "NYSE Breckwood, P\x84" "per" : "NYSE " + std::string(tickers[n - 1]);
-            s.buyPrice = 8.0f * n;
-            s.curPrice = 10.0f * n;
-            s.todayVolume = 100.0f * n;
-            s.numShares = 100;
-            s.earnPerShare = 1;
-            s.bookValPerShare = 5;
-            s.salesPerShare = 10;
-        }
-        put(dir / "sevranto.num", numFileText(state.header));
-        put(dir / "Sevranto.por", porFileText(state));
-        put(dir / "SEVRANTO.MKT", mktFileText(state));
-    }
+ProgramState fiveStocks() {
+    ProgramState state = testing::portfolioOf({tickers, tickers + 5});
+    state.stock(2).exchName = "NYSE Breckwood, P\x84" "per";
+    return state;
+}
 
-    CommandRun tool(const std::string& args) {
-        return testing::runCommand("cd '" + dir.string() + "' && timeout 30 '" SEVRANTO_CSV "' " + args, outputs);
-    }
-    // The program loads SEVRANTO with L and S and imports the day with N.
-    ProgramState imported(const std::string& dayFile) {
-        DirectoryDisk disk(dir.string());
-        Headless h(disk);
-        h.run("lsn" + dayFile + "<ret>");
-        EXPECT_TRUE(h.con.reports().empty());
-        return h.state;
-    }
+// A folder with the five-stock portfolio SEVRANTO; stock n is priced 10 n
+// with a volume of 100 n hundreds.
+struct CsvTool : ::testing::Test, testing::CsvFolder {
+    CsvTool() : CsvFolder(fiveStocks()) {}
 };
 
 TEST_F(CsvTool, QuotesInAnyOrderLandOnTheirOwnStocksInTheProgram) {
@@ -127,6 +102,15 @@ TEST_F(CsvTool, MissingTickersFailWithoutAFileUnlessKeptFlat) {
     EXPECT_EQ(s.stock(3).lastPrices[4], 30) << "rolled flat";
     EXPECT_EQ(s.stock(3).todayVolume, 300);
     EXPECT_EQ(s.stock(4).curPrice, 41);
+
+    put(dir / "other.csv", "Symbol,Price,Volume\nXOM,110,100\nIBM,150,100\n");
+    before = filesIn(dir);
+    CommandRun nothing = tool("quotes --keep-missing other.csv");
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_NE(nothing.err.find("other.csv: no stock of the portfolio SEVRANTO has a quote in it; nothing written"),
+              std::string::npos)
+        << nothing.err;
+    EXPECT_EQ(filesIn(dir), before);
 }
 
 TEST_F(CsvTool, BadInputNamesFileLineAndColumnAndWritesNothing) {
@@ -137,10 +121,12 @@ TEST_F(CsvTool, BadInputNamesFileLineAndColumnAndWritesNothing) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"Symbol,Price\nALDN,1\nBRKW,2\nALDN,3\n", "prices.csv:4:1: ticker ALDN is also on line 2"},
+        {"Symbol,Price\nALDN,1\nBRKW,2\nALDN,3\n", "prices.csv:4:1: ALDN has another price or volume here than on line 2"},
         {"Symbol,Price\nALDN,1\nBRKW,1O.5\n", "prices.csv:3:2: price '1O.5' is not a number (column Price)"},
         {"Symbol,Price\nALDN,1\n\"BRKW,2\n", "prices.csv:3:1: quoted field without its closing quote"},
-        {"Name,Price\nALDN,1\n", "prices.csv:1: no ticker column (symbol, ticker, code)"},
+        {"Name,Price\nALDN,1\n",
+         "prices.csv:1: no row holds both a ticker and a price heading (lines 1 to 2 looked at); line 1 has: Name, Price"},
+        {"Symbol\tPrice\tVolume\nALDN\t1\t1,000\n", "prices.csv:2:3: 1,000 could be 1000 or 1.000; say --decimal-comma or --decimal-point"},
     };
     for (const Case& c : cases) {
         put(dir / "prices.csv", c.csv);
@@ -194,20 +180,18 @@ TEST_F(CsvTool, ExportsAFullPortfolioOfAHundredStocks) {
 }
 
 TEST_F(CsvTool, AddWritesTheFileTheXImportReads) {
-    put(dir / "positions.csv", "Symbol,Cost Basis,Price,EPS\nNEWA,10,12,1.25\nNEWB,20.5,,\n");
+    put(dir / "positions.csv", "Symbol,Avg Cost,Price,EPS\nNEWA,10,12,1.25\nNEWB,20.5,,\n");
     CommandRun r = tool("add positions.csv");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("SEVRANTO.ADD: 2 stocks"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("then 2 at \"Number/stocks"), std::string::npos) << r.out;
-    DirectoryDisk disk(dir.string());
-    Headless h(disk);
-    h.run("lsx<ret>2<ret>");
-    ASSERT_EQ(h.state.stockCount(), 7);
-    EXPECT_EQ(h.state.stock(6).ticker, "NEWA");
-    EXPECT_EQ(h.state.stock(6).curPrice, 12);
-    EXPECT_EQ(h.state.stock(6).earnPerShare, 1.25f);
-    EXPECT_EQ(h.state.stock(7).buyPrice, 20.5f);
-    EXPECT_EQ(h.state.stock(7).curPrice, 20.5f);
+    ProgramState s = added(2);
+    ASSERT_EQ(s.stockCount(), 7);
+    EXPECT_EQ(s.stock(6).ticker, "NEWA");
+    EXPECT_EQ(s.stock(6).curPrice, 12);
+    EXPECT_EQ(s.stock(6).earnPerShare, 1.25f);
+    EXPECT_EQ(s.stock(7).buyPrice, 20.5f);
+    EXPECT_EQ(s.stock(7).curPrice, 20.5f);
 }
 
 TEST_F(CsvTool, CommandLine) {
@@ -222,6 +206,11 @@ TEST_F(CsvTool, CommandLine) {
         {"--help", 0, "quotes", ""},
         {"-h", 0, "Examples:", ""},
         {"quotes --help", 0, "--keep-missing", ""},
+        {"quotes --help", 0, "--decimal-comma", ""},
+        {"export --help", 0, "--excel-eu", ""},
+        {"add --help", 0, "--decimal-point", ""},
+        {"quotes --decimal-comma --decimal-point x.csv", 2, "", "excludes"},
+        {"export --delimiter '|'", 2, "", "bad delimiter '|'"},
         {"export -h", 0, "--portfolio", ""},
         {"add --help", 0, "POSITIONS.csv", ""},
         {"--version", 0, "sevranto-csv 3.", ""},

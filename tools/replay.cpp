@@ -19,6 +19,7 @@
 #include "app/headless.h"
 #include "platform/directory_disk.h"
 #include "platform/file_mode.h"
+#include "platform/guarded_main.h"
 #include "platform/output_file.h"
 #include "platform/write_all.h"
 #include "storage/owned_names.h"
@@ -94,7 +95,7 @@ bool writeScreen(const std::string& path, const std::string& body) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
     std::string dir = ".", printerFile, screenFile, keyFile;
     bool keyFileGiven = false;
     LocalTime now = SystemClock().now();
@@ -198,3 +199,5 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+int main(int argc, char** argv) { return guardedMain("sevranto-replay", [&] { return run(argc, argv); }); }

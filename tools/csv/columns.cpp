@@ -1,12 +1,34 @@
 #include "csv/columns.h"
 
+#include <algorithm>
+#include <array>
+
 namespace sevranto::csv {
+
+namespace {
+
+// Currency words and signs a heading may end with, as normalizedName leaves them.
+constexpr std::array<std::string_view, 14> currencyEnds = {
+    "(usd)", "(eur)", "(gbp)", "($)", "(\xE2\x82\xAC)", "(\xC2\xA3)", "usd", "eur", "gbp",
+    "$",     "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5", "(\xC2\xA5)"};
+
+}  // namespace
 
 std::string normalizedName(std::string_view name) {
     std::string out;
     for (char c : name) {
         if (c == ' ' || c == '_' || c == '.' || c == '\t') continue;
         out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    // "Qty (Quantity)": a trailing explanation in parentheses.
+    if (std::size_t open = out.rfind('('); open != std::string::npos && open > 0 && out.back() == ')' &&
+        std::find(currencyEnds.begin(), currencyEnds.end(), std::string_view(out).substr(open)) == currencyEnds.end())
+        out.resize(open);
+    for (std::string_view end : currencyEnds) {
+        if (out.size() > end.size() && out.ends_with(end)) {
+            out.resize(out.size() - end.size());
+            break;
+        }
     }
     return out;
 }
@@ -16,6 +38,16 @@ Column findColumn(const Row& header, std::initializer_list<std::string_view> wan
         for (std::size_t i = 0; i < header.fields.size(); ++i)
             if (normalizedName(header.fields[i]) == name) return Column{static_cast<int>(i), header.fields[i]};
     return Column{};
+}
+
+int knownHeadings(const Row& row) {
+    int known = 0;
+    for (auto list : {names::ticker, names::price, names::volume, names::quantity, names::buyPrice, names::totalCost,
+                      names::earnings, names::pe, names::dividend, names::high, names::low})
+        for (const std::string& field : row.fields)
+            for (std::string_view name : list)
+                if (normalizedName(field) == name) ++known;
+    return known;
 }
 
 std::string_view cell(const Row& row, const Column& column) {

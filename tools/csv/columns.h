@@ -1,6 +1,8 @@
 // Finding a CSV file's columns by the names in its header row, without
-// regard to case, spaces, underscores and points: "Last Price", "last_price"
-// and "LASTPRICE" are one name.
+// regard to case, spaces, underscores and points, and with a trailing
+// explanation in parentheses or currency word or sign left off: "Last
+// Price", "last_price", "LASTPRICE", "Last Price $" and "Last Price (USD)"
+// are one name.
 #pragma once
 
 #include <initializer_list>
@@ -18,16 +20,22 @@ std::string normalizedName(std::string_view name);
 // preferred name first.
 namespace names {
 inline const std::initializer_list<std::string_view> ticker = {"symbol", "ticker", "code"};
-inline const std::initializer_list<std::string_view> price = {"price", "lastprice", "last", "close", "curprice",
-                                                               "currentprice"};
-inline const std::initializer_list<std::string_view> volume = {"volume", "vol"};
-inline const std::initializer_list<std::string_view> buyPrice = {"buyprice", "cost", "averageprice", "avgprice",
-                                                                  "costbasis"};
+inline const std::initializer_list<std::string_view> price = {
+    "price",      "lastprice", "last",     "close",       "curprice", "currentprice", "closeprice",
+    "shareprice", "lastsale",  "marketprice", "mark",     "lasttrade"};
+inline const std::initializer_list<std::string_view> volume = {"volume", "vol", "sharestraded", "totalvolume"};
+inline const std::initializer_list<std::string_view> quantity = {"quantity", "qty",      "shares",  "units",
+                                                                  "position", "numshares", "amount"};
+inline const std::initializer_list<std::string_view> buyPrice = {
+    "buyprice",  "cost",      "averageprice",  "avgprice",  "averagecostbasis", "avgcost",
+    "costprice", "pricepaid", "purchaseprice", "unitcost"};
+inline const std::initializer_list<std::string_view> totalCost = {"costbasis", "costbasistotal", "totalcost",
+                                                                   "bookvalue"};
 inline const std::initializer_list<std::string_view> earnings = {"eps", "earnpershare"};
 inline const std::initializer_list<std::string_view> pe = {"pe", "p/e", "fiveyravgpe"};
 inline const std::initializer_list<std::string_view> dividend = {"dividend", "div", "divpershare"};
-inline const std::initializer_list<std::string_view> high = {"high", "52whigh", "yearhigh"};
-inline const std::initializer_list<std::string_view> low = {"low", "52wlow", "yearlow"};
+inline const std::initializer_list<std::string_view> high = {"52whigh", "yearhigh", "52weekhigh", "52wkhigh"};
+inline const std::initializer_list<std::string_view> low = {"52wlow", "yearlow", "52weeklow", "52wklow"};
 }  // namespace names
 
 // A column of the header: its index from 0 and the header's own text.
@@ -40,6 +48,9 @@ struct Column {
 // The column of the first name, in the order given, that a heading of the
 // header carries; the leftmost such heading when it is there twice.
 Column findColumn(const Row& header, std::initializer_list<std::string_view> wanted);
+
+// How many of the row's cells carry a name of any column the tool knows.
+int knownHeadings(const Row& row);
 
 // The trimmed text of the row's cell in the column; empty when the row is
 // shorter than that.

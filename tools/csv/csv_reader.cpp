@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "csv/errors.h"
 
@@ -94,30 +95,67 @@ char separatorOf(std::string_view line) {
     return ',';
 }
 
-CsvReader::CsvReader(ByteSource& source) : source_(source), parser_(std::make_unique<Parser>()) {
+Row splitLine(std::string_view line, char separator) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    Row row;
+    row.fields.emplace_back();
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (quoted) {
+            if (c != '"') row.fields.back() += c;
+            else if (i + 1 < line.size() && line[i + 1] == '"') row.fields.back() += '"', ++i;
+            else quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == separator) {
+            row.fields.emplace_back();
+        } else {
+            row.fields.back() += c;
+        }
+    }
+    for (std::string& f : row.fields) {
+        std::size_t first = f.find_first_not_of(" \t");
+        f = first == std::string::npos ? std::string() : f.substr(first, f.find_last_not_of(" \t") - first + 1);
+    }
+    return row;
+}
+
+CsvReader::CsvReader(ByteSource& source, const HeaderTest& isHeader)
+    : source_(source), parser_(std::make_unique<Parser>()) {
     while (buffer_.size() < byteOrderMark.size() && fill()) {
     }
     if (std::string_view(buffer_).substr(0, byteOrderMark.size()) == byteOrderMark) pos_ = byteOrderMark.size();
 
-    // The separator comes from the first line that holds anything; the blank
-    // lines before it are counted, not parsed.
-    std::string line;
-    for (;;) {
-        if (!readLine(line)) throw InputError{lineNo_ + 1, 0, "no header line"};
-        if (line.find_first_not_of(" \t\r\n") != std::string::npos) break;
-        ++lineNo_;
+    // The lines looked at for the separator are kept and parsed after.
+    constexpr std::size_t lookLines = 1000, lookBytes = 4 * maxLineBytes;
+    std::string line, first;
+    std::size_t looked = 0;
+    std::optional<char> found;
+    while (!found && pending_.size() < lookLines && looked < lookBytes && readLine(line)) {
+        looked += line.size();
+        pending_.push_back(line);
+        if (line.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+        if (first.empty()) first = line;
+        if (!isHeader) break;
+        const char preferred = separatorOf(line);
+        for (char separator : {preferred, ',', ';', '\t'})
+            if (isHeader(splitLine(line, separator))) {
+                found = separator;
+                break;
+            }
     }
-    separator_ = separatorOf(line);
+    if (first.empty() && pending_.size() < lookLines && looked < lookBytes)
+        throw InputError{static_cast<long>(pending_.size()) + 1, 0, "no header line"};
+    separator_ = found.value_or(separatorOf(first));
     if (csv_init(&parser_->p, CSV_STRICT | CSV_STRICT_FINI) != 0) throw ToolError{"out of memory"};
     parser_->live = true;
     // The field buffer grows by this much at a time (by 128 bytes otherwise).
     csv_set_blk_size(&parser_->p, chunkBytes);
     csv_set_delim(&parser_->p, static_cast<unsigned char>(separator_));
     if (separator_ == '\t') csv_set_space_func(&parser_->p, onlySpace);
-    rowStart_ = lineNo_ + 1;
-    feed(line);
     Row header;
-    if (!next(header)) throw InputError{rowStart_, 0, "no header line"};
+    if (!next(header)) throw InputError{lineNo_ + 1, 0, "no header line"};
     header_ = std::move(header);
 }
 
@@ -143,20 +181,24 @@ bool CsvReader::fill() {
 bool CsvReader::readLine(std::string& line) {
     std::size_t from = pos_;  // the bytes before `from` hold no line end
     for (;;) {
-        std::size_t i = buffer_.find_first_of("\r\n", from);
+        auto end = std::find_if(buffer_.begin() + static_cast<std::ptrdiff_t>(from), buffer_.end(),
+                                [](char c) { return c == '\n' || c == '\r'; });
+        std::size_t i = end == buffer_.end() ? std::string::npos : static_cast<std::size_t>(end - buffer_.begin());
         if (i != std::string::npos && (buffer_[i] == '\n' || i + 1 < buffer_.size() || sourceDone_)) {
             std::size_t end = (buffer_[i] == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n') ? i + 2 : i + 1;
-            if (end - pos_ > maxLineBytes) throw InputError{lineNo_ + 1, 0, "line longer than 1 MiB"};
+            if (end - pos_ > maxLineBytes) throw InputError{linesRead_ + 1, 0, "line longer than 1 MiB"};
             line.assign(buffer_, pos_, end - pos_);
             pos_ = end;
+            ++linesRead_;
             return true;
         }
-        if (buffer_.size() - pos_ > maxLineBytes) throw InputError{lineNo_ + 1, 0, "line longer than 1 MiB"};
+        if (buffer_.size() - pos_ > maxLineBytes) throw InputError{linesRead_ + 1, 0, "line longer than 1 MiB"};
         std::size_t scanned = (i == std::string::npos ? buffer_.size() : i) - pos_;
         if (!fill()) {
             if (pos_ >= buffer_.size()) return false;
             line.assign(buffer_, pos_, std::string::npos);
             pos_ = buffer_.size();
+            ++linesRead_;
             return true;
         }
         from = pos_ + scanned;
@@ -166,17 +208,21 @@ bool CsvReader::readLine(std::string& line) {
 void CsvReader::endField(const char* data, std::size_t size) {
     if (current_.fields.empty()) current_.line = lineNo_ - lineBreaksIn(data, size);
     current_.fields.emplace_back(data, size);
+    rowBytes_ += size + 1;
 }
 
 void CsvReader::endRow() {
     if (current_.fields.empty()) current_.line = lineNo_;
     ready_.push_back(std::move(current_));
     current_ = Row{};
+    rowBytes_ = 0;
     rowStart_ = lineNo_ + 1;
 }
 
 void CsvReader::feed(const std::string& line) {
     ++lineNo_;
+    // Blank lines before a row are not part of it: it starts on this line.
+    if (parser_->p.pstate == 0 && current_.fields.empty()) rowStart_ = lineNo_;
     std::size_t used = csv_parse(&parser_->p, line.data(), line.size(), fieldCallback, rowCallback, this);
     if (used != line.size()) {
         int err = csv_error(&parser_->p);
@@ -184,8 +230,9 @@ void CsvReader::feed(const std::string& line) {
             throw InputError{lineNo_, static_cast<int>(current_.fields.size()) + 1, "malformed quoted field"};
         throw ToolError{csv_strerror(err)};
     }
-    if (csv_get_buffer_size(&parser_->p) > maxLineBytes)
+    if (parser_->p.entry_pos > maxLineBytes)
         throw InputError{rowStart_, static_cast<int>(current_.fields.size()) + 1, "field longer than 1 MiB"};
+    if (rowBytes_ + parser_->p.entry_pos > maxLineBytes) throw InputError{rowStart_, 0, "row longer than 1 MiB"};
 }
 
 void CsvReader::finish() {
@@ -202,8 +249,14 @@ bool CsvReader::next(Row& row) {
     std::string line;
     while (ready_.empty()) {
         if (parserDone_) return false;
-        if (readLine(line)) feed(line);
-        else finish();
+        if (!pending_.empty()) {
+            feed(pending_.front());
+            pending_.pop_front();
+        } else if (readLine(line)) {
+            feed(line);
+        } else {
+            finish();
+        }
     }
     row = std::move(ready_.front());
     ready_.pop_front();

@@ -1,10 +1,11 @@
 // Reading a CSV file row by row with libcsv: RFC 4180 quoting, CR LF or LF
 // line ends, a UTF-8 byte-order mark skipped, and the separator (comma,
-// semicolon or tab) found from the header line.
+// semicolon or tab) found from the header line, wherever it stands.
 #pragma once
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,13 +39,20 @@ struct Row {
     bool blank() const;
 };
 
-// A line longer than this is refused, which keeps memory bounded.
+// A line, a field or a row longer than this is refused, a field or a row
+// across line ends too, which keeps memory bounded.
 constexpr std::size_t maxLineBytes = 1 << 20;
+
+// Whether a row, split by a separator tried, is the table's header.
+using HeaderTest = std::function<bool(const Row&)>;
 
 class CsvReader {
 public:
-    // Reads the header row. Throws InputError for a file without one.
-    explicit CsvReader(ByteSource& source);
+    // Reads the first row. The separator is the one that makes a line of
+    // the file's start a header by the test, or without one, or when no
+    // line is, the separator of the first line that holds anything. Throws
+    // InputError for a file without a row.
+    explicit CsvReader(ByteSource& source, const HeaderTest& isHeader = nullptr);
     ~CsvReader();
     CsvReader(const CsvReader&) = delete;
     CsvReader& operator=(const CsvReader&) = delete;
@@ -52,9 +60,11 @@ public:
     char separator() const { return separator_; }
     // Semicolon- and tab-separated files may write numbers with a decimal comma.
     bool decimalCommaAllowed() const { return separator_ != ','; }
+    // The first row that holds anything.
     const Row& header() const { return header_; }
-    // The next row after the header; false at the end of the file. Throws
-    // InputError for a malformed quoted field or an overlong line.
+    // The next row after it; false at the end of the file. Throws
+    // InputError for a malformed quoted field or an overlong line, field or
+    // row.
     bool next(Row& row);
 
     // Called by the parser's callbacks.
@@ -68,11 +78,13 @@ private:
     void finish();
 
     ByteSource& source_;
+    std::deque<std::string> pending_;  // lines read to find the separator, not yet parsed
+    long linesRead_ = 0;
+    std::size_t rowBytes_ = 0;  // of the fields of the row being parsed
     std::string buffer_;
     std::size_t pos_ = 0;
     bool sourceDone_ = false;
     bool parserDone_ = false;
-    bool first_ = true;
     long lineNo_ = 0;  // the line being fed
     long rowStart_ = 1;
     char separator_ = ',';
@@ -86,5 +98,9 @@ private:
 // The separator of a header line: the most frequent of comma, semicolon and
 // tab outside quotes; a comma when there is none or on a tie with it.
 char separatorOf(std::string_view headerLine);
+
+// A line (without a quoted line end) split at the separator outside quotes,
+// with its quotes taken off.
+Row splitLine(std::string_view line, char separator);
 
 }  // namespace sevranto::csv

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "csv/spreadsheet_text.h"
 #include "model/cp437.h"
 #include "model/indicators.h"
 #include "model/number_text.h"
@@ -98,8 +99,9 @@ const std::vector<ExportColumn>& columns() {
 }  // namespace
 
 std::string quotedField(std::string_view text) {
-    std::string out(text.size() * 2 + 2, '\0');
-    out.resize(csv_write(out.data(), out.size(), text.data(), text.size()));
+    const std::string inert = inertText(text);
+    std::string out(inert.size() * 2 + 2, '\0');
+    out.resize(csv_write(out.data(), out.size(), inert.data(), inert.size()));
     return out;
 }
 

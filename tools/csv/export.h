@@ -24,7 +24,8 @@ std::string exportRow(int number, const StockRecord& stock, const PortfolioHeade
 // The whole file, CR LF line ends.
 std::string exportFile(const OneBased<StockRecord, maxStocks>& stocks, int count, const PortfolioHeader& header);
 
-// A text as an RFC 4180 field: between double quotes, a quote doubled.
+// A text as an RFC 4180 field: between double quotes, a quote doubled, and
+// inert in a spreadsheet (inertText).
 std::string quotedField(std::string_view text);
 
 }  // namespace sevranto::csv

@@ -12,6 +12,7 @@
 #include "html/saved_set.h"
 #include "model/failure.h"
 #include "platform/folder_lock.h"
+#include "platform/guarded_main.h"
 #include "platform/output_file.h"
 #include "storage/file_names.h"
 #include "storage/owned_names.h"
@@ -48,7 +49,7 @@ int run(const Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int commandLine(int argc, char** argv) {
     CLI::App app{"Writes the saved portfolio of the current folder as one HTML page with its table, signals\n"
                  "and charts, which opens in any browser without a network. It never changes a portfolio file.",
                  tool};
@@ -96,3 +97,5 @@ int main(int argc, char** argv) {
     if (auto note = FolderLock::obstacleNote(".")) std::cerr << tool << ": " << *note << "\n";
     return 1;
 }
+
+int main(int argc, char** argv) { return guardedMain(tool, [&] { return commandLine(argc, argv); }); }

@@ -13,6 +13,7 @@
 
 #include "page_model.h"
 #include "pdf_printout.h"
+#include "platform/guarded_main.h"
 #include "platform/output_file.h"
 #include "storage/owned_names.h"
 
@@ -161,7 +162,7 @@ struct Input {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
     Options options;
     bool done = false;
     if (int status = parse(argc, argv, options, done); status != 0 || done) return status;
@@ -210,3 +211,5 @@ int main(int argc, char** argv) {
     if (!output.commit()) return fail(faultMessage(output, options.output));
     return 0;
 }
+
+int main(int argc, char** argv) { return sevranto::guardedMain("sevranto-print", [&] { return run(argc, argv); }); }
