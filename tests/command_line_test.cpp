@@ -90,7 +90,7 @@ TEST_F(CommandLine, ABadArgumentIsNamedWithTheUsageAndStatus2) {
         {SEVRANTO_REPLAY, "--bogus " + keys, "sevranto-replay: unknown option '--bogus'\n"},
         {SEVRANTO_REPLAY, "", "sevranto-replay: no key file given\n"},
         {SEVRANTO_REPLAY, keys + " " + keys, "sevranto-replay: unexpected argument '" + keys + "'\n"},
-        {SEVRANTO_REPLAY, keys + " --dir", "sevranto-replay: option '--dir' needs a value\n"},
+        {SEVRANTO_REPLAY, keys + " --dir", "sevranto-replay: --dir: 1 required DIR missing\n"},
         {SEVRANTO_REPLAY, "--clock '02-28-1985 23:59:59.5' " + keys,
          "sevranto-replay: bad --clock '02-28-1985 23:59:59.5', expected \"MM-DD-YYYY HH:MM:SS\" or "
          "\"MM-DD-YYYY HH:MM:SS.hh\"\n"},

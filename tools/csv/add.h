@@ -24,8 +24,4 @@ struct ExtraStocks {
 // buy price, a bad cell, no positions at all, or more than a portfolio holds.
 ExtraStocks extraStocks(CsvReader& positions);
 
-// UTF-8 text in code page 437; nothing when a character has no byte there
-// or the bytes are not UTF-8.
-std::optional<std::string> cp437FromUtf8(std::string_view utf8);
-
 }  // namespace sevranto::csv

@@ -60,8 +60,4 @@ SavedPortfolio readSavedPortfolio(ReadOnlyFolder& folder, const std::string& bas
     return saved;
 }
 
-std::string outputName(ReadOnlyFolder& folder, const std::string& baseName, const std::string& ext) {
-    return findFileName(folder, baseName, ext).value_or(baseName + "." + ext);
-}
-
 }  // namespace sevranto::csv
