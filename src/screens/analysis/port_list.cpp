@@ -1,7 +1,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 
 namespace sevranto {
 

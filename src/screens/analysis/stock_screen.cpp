@@ -7,7 +7,7 @@
 #include "model/answer.h"
 #include "model/failure.h"
 #include "model/indicators.h"
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 #include "screens/reports/reports.h"
 
 namespace sevranto {

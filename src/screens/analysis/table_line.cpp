@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "model/indicators.h"
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 
 namespace sevranto {
 

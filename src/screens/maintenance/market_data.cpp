@@ -1,5 +1,4 @@
-#include "screens/maintenance/maintenance.h"
-#include "screens/maintenance/market_table.h"
+#include "screens/maintenance/market_data.h"
 
 #include <iterator>
 

@@ -1,5 +1,5 @@
 #include "model/indicators.h"
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 #include "screens/menus/inner_menu.h"
 
 namespace sevranto {
