@@ -55,22 +55,14 @@ TEST(RecordFields, PorLinesInFileOrderAndBack) {
     StockRecord& s = st.stocks[1];
     s.ticker = "TK";
     s.exchName = "EX";
-    s.buyPrice = 1;
-    s.curPrice = 2;
-    s.salesPerShare = 3;
-    s.earnPerShare = 4;
-    s.numShares = 5;
-    s.bookValPerShare = 6;
-    for (int i = 1; i <= 4; ++i) s.lastPrices[i] = static_cast<float>(6 + i);
-    for (int i = 1; i <= 10; ++i) s.weekCloses[i] = static_cast<float>(10 + i);
-    for (int i = 1; i <= 4; ++i) s.lastVolumes[i] = static_cast<float>(20 + i);
-    s.todayVolume = 25;
-    s.timeliness = 26;
-    s.safety = 27;
-    s.yearHigh = 28;
-    s.yearLow = 29;
-    s.divPerShare = 30;
-    s.fiveYrAvgPE = 31;
+    float v = 0;
+    for (float* f : {&s.buyPrice, &s.curPrice, &s.salesPerShare, &s.earnPerShare, &s.numShares, &s.bookValPerShare})
+        *f = ++v;
+    for (int i = 1; i <= 4; ++i) s.lastPrices[i] = ++v;
+    for (int i = 1; i <= 10; ++i) s.weekCloses[i] = ++v;
+    for (int i = 1; i <= 4; ++i) s.lastVolumes[i] = ++v;
+    for (float* f : {&s.todayVolume, &s.timeliness, &s.safety, &s.yearHigh, &s.yearLow, &s.divPerShare, &s.fiveYrAvgPE})
+        *f = ++v;
 
     std::string file = porFileText(st);
     EXPECT_EQ(file,
