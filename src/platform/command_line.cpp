@@ -27,6 +27,18 @@ std::string sentence(std::string message) {
     return message;
 }
 
+bool isHelpOrVersion(const std::string& a) { return a == "-h" || a == "--help" || a == "-V" || a == "--version"; }
+
+// Whether `extra` comes before the first help or version option: the
+// arguments are taken in order, so a fault before --help is a fault.
+bool comesBeforeHelp(int argc, char** argv, const std::string& extra) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == extra) return true;
+        if (isHelpOrVersion(argv[i])) return false;
+    }
+    return false;
+}
+
 bool anySubcommandParsed(const CLI::App& app) {
     for (const CLI::App* sub : app.get_subcommands({}))
         if (sub->parsed()) return true;
@@ -60,8 +72,8 @@ std::optional<int> CommandLine::parse(int argc, char** argv) {
         app_.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         std::vector<std::string> extras = app_.remaining(true);
-        if (!extras.empty()) return extraFault(extras.front());
-        if (e.get_exit_code() != 0) return usageFault(sentence(e.what()));
+        if (e.get_exit_code() != 0) return extras.empty() ? usageFault(sentence(e.what())) : extraFault(extras.front());
+        if (!extras.empty() && (alone_ || comesBeforeHelp(argc, argv, extras.front()))) return extraFault(extras.front());
         if (alone_ && argc > 2) return usageFault("unexpected argument '" + std::string(argv[2]) + "'");
         return app_.exit(e);  // the help or the version, on standard output
     }
