@@ -56,6 +56,8 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
         {SEVRANTO_REPLAY, "--help", replayUsage},
         {SEVRANTO_REPLAY, "-V", std::string("sevranto-replay ") + SEVRANTO_VERSION + "\n"},
         {SEVRANTO_REPLAY, "--version", std::string("sevranto-replay ") + SEVRANTO_VERSION + "\n"},
+        // The arguments are taken in order: the help comes before the fault.
+        {SEVRANTO_REPLAY, "-h --bogus", replayUsage},
     };
     for (const Case& c : cases) {
         CommandRun r = run(c.program, c.args);
@@ -88,9 +90,10 @@ TEST_F(CommandLine, ABadArgumentIsNamedWithTheUsageAndStatus2) {
         {SEVRANTO_PROGRAM, "--help --version", "sevranto: unexpected argument '--version'\n"},
         {SEVRANTO_PROGRAM, "-V --bogus", "sevranto: unknown option '--bogus'\n"},
         {SEVRANTO_REPLAY, "--bogus " + keys, "sevranto-replay: unknown option '--bogus'\n"},
+        {SEVRANTO_REPLAY, "--bogus -h", "sevranto-replay: unknown option '--bogus'\n"},
         {SEVRANTO_REPLAY, "", "sevranto-replay: no key file given\n"},
         {SEVRANTO_REPLAY, keys + " " + keys, "sevranto-replay: unexpected argument '" + keys + "'\n"},
-        {SEVRANTO_REPLAY, keys + " --dir", "sevranto-replay: option '--dir' needs a value\n"},
+        {SEVRANTO_REPLAY, keys + " --dir", "sevranto-replay: --dir: 1 required DIR missing\n"},
         {SEVRANTO_REPLAY, "--clock '02-28-1985 23:59:59.5' " + keys,
          "sevranto-replay: bad --clock '02-28-1985 23:59:59.5', expected \"MM-DD-YYYY HH:MM:SS\" or "
          "\"MM-DD-YYYY HH:MM:SS.hh\"\n"},

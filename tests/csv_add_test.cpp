@@ -9,6 +9,7 @@
 #include "csv/csv_reader.h"
 #include "csv/errors.h"
 #include "csv_faults.h"
+#include "model/cp437.h"
 #include "platform/disk.h"
 
 namespace sevranto::csv {

@@ -210,5 +210,48 @@ TEST(Indicators, NetResultSubtractsTheRoundTripCommission) {
     EXPECT_EQ(ind::netResult(s), -56.0f);
 }
 
+// A value with no number on either side makes every comparison false, so
+// that neither a mark nor its opposite is raised.
+TEST(Indicators, ComparisonsWithNoNumberNeverHold) {
+    const float inf = INFINITY;
+    const float nan = std::nanf("");
+    struct Case {
+        float a, b;
+        bool above, below, atLeast, atMost;
+    };
+    const Case cases[] = {
+        {2, 1, true, false, true, false},
+        {1, 2, false, true, false, true},
+        {1, 1, false, false, true, true},
+        {inf, 1, false, false, false, false},
+        {1, inf, false, false, false, false},
+        {-inf, 1, false, false, false, false},
+        {nan, 1, false, false, false, false},
+        {1, nan, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ind::above(c.a, c.b), c.above) << c.a << " " << c.b;
+        EXPECT_EQ(ind::below(c.a, c.b), c.below) << c.a << " " << c.b;
+        EXPECT_EQ(ind::atLeast(c.a, c.b), c.atLeast) << c.a << " " << c.b;
+        EXPECT_EQ(ind::atMost(c.a, c.b), c.atMost) << c.a << " " << c.b;
+    }
+}
+
+TEST(Indicators, StoredDerivedFieldsAreTheIndicators) {
+    StockRecord s = holding(100, 20, 25);
+    for (int i = 1; i <= 10; ++i) s.weekCloses[i] = static_cast<float>(i);
+    for (int i = 1; i <= 4; ++i) s.lastVolumes[i] = static_cast<float>(10 * i);
+    s.todayVolume = 50;
+    ind::storeAverages(s);
+    EXPECT_EQ(s.tenWeekAvg, 5.5f);
+    EXPECT_EQ(s.avgVolume, 30.0f);
+    ind::storeCommissions(s);
+    EXPECT_EQ(s.buyCommission, 44.0f);
+    EXPECT_EQ(s.sellCommission, 48.0f);
+    EXPECT_EQ(s.roundTripCommission, 92.0f);
+    EXPECT_EQ(s.breakEvenPrice, ind::breakEvenPrice(s));
+    EXPECT_EQ(s.breakEvenPrice, 20.92f);
+}
+
 }  // namespace
 }  // namespace sevranto

@@ -2,8 +2,7 @@
 
 #include "app/headless.h"
 #include "platform/disk.h"
-#include "screens/maintenance/maintenance.h"
-#include "screens/maintenance/market_table.h"
+#include "screens/maintenance/market_data.h"
 
 namespace sevranto {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/headless.h"
 #include "platform/disk.h"
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 
 namespace sevranto {
 namespace {

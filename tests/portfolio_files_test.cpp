@@ -10,6 +10,7 @@
 #include "screens/menus/portfolio_dialogs.h"
 #include "storage/file_format.h"
 #include "storage/file_names.h"
+#include "storage/portfolio_set.h"
 
 namespace sevranto {
 namespace {
@@ -318,6 +319,24 @@ TEST_F(SaveFixture, ReplacesFilesMatchingWithoutCaseUnderTheirOwnNames) {
     for (const auto& [n, body] : disk.files) names.push_back(n);
     EXPECT_EQ(names, (std::vector<std::string>{"TEST.MKT", "TEST.POR.BAK", "Test.Num", "test.por"}));
     EXPECT_EQ(disk.files["test.por"], porFileText(h.state));
+}
+
+// One save looks at the folder once: the names it writes under and the
+// version it compares come from the same listing.
+TEST(PortfolioFilesSave, OneListingForTheWholeSave) {
+    struct CountingDisk : MemoryDisk {
+        int listings = 0;
+        std::vector<std::string> listFiles() override {
+            ++listings;
+            return MemoryDisk::listFiles();
+        }
+    } disk;
+    disk.files = {{"test.por", "old"}, {"Test.Num", "old"}};
+    ProgramState st = portfolioOf(2, 0, "TEST");
+    ASSERT_EQ(savePortfolio(st, disk), std::nullopt);
+    EXPECT_EQ(disk.listings, 1);
+    EXPECT_EQ(disk.files["test.por"], porFileText(st));
+    EXPECT_EQ(disk.files["Test.Num"], numFileText(st.header));
 }
 
 struct FailingDisk : MemoryDisk {

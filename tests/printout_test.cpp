@@ -14,7 +14,7 @@
 #include "model/failure.h"
 #include "model/indicators.h"
 #include "platform/disk.h"
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 #include "screens/reports/reports.h"
 
 namespace sevranto {

@@ -4,7 +4,7 @@
 
 #include "app/headless.h"
 #include "platform/disk.h"
-#include "screens/maintenance/maintenance.h"
+#include "screens/maintenance/stock_entry.h"
 
 namespace sevranto {
 namespace {

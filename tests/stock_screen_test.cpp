@@ -8,7 +8,7 @@
 #include "app/headless.h"
 #include "fixtures.h"
 #include "platform/disk.h"
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 
 namespace sevranto {
 namespace {

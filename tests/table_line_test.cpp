@@ -7,7 +7,7 @@
 #include "app/headless.h"
 #include "model/indicators.h"
 #include "platform/disk.h"
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 
 namespace sevranto {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/headless.h"
 #include "platform/disk.h"
-#include "screens/maintenance/maintenance.h"
+#include "screens/maintenance/weekly_update.h"
 
 namespace sevranto {
 namespace {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/headless.h"
+#include "platform/command_line.h"
 #include "platform/directory_disk.h"
 #include "platform/file_mode.h"
 #include "platform/guarded_main.h"
@@ -31,26 +32,14 @@ namespace {
 
 constexpr const char* usageLine =
     "usage: sevranto-replay [-h] [-V] [--dir DIR] [--clock \"MM-DD-YYYY HH:MM:SS[.hh]\"] [--printer FILE] "
-    "[--screen FILE] KEYFILE\n";
+    "[--screen FILE] KEYFILE";
 
-int help() {
-    std::cout << usageLine
-              << "Runs Sevranto without a terminal: the keys of KEYFILE (one byte a key; 13 or 10 is Return,\n"
-                 "8 Backspace, 3 Control-C, a 0 byte and the next byte one extended key; - reads standard\n"
-                 "input) are typed into the program in the folder DIR, with the clock standing still.\n"
-                 "  --dir DIR       the portfolio folder (default: the current folder)\n"
-                 "  --clock TIME    the clock, e.g. --clock \"02-28-1985 23:59:59.50\" (default: now)\n"
-                 "  --printer FILE  appends each report as it is printed (default: DIR/PRINTER.PRN)\n"
-                 "  --screen FILE   writes the last screen: 25 rows, \"--\", 25 rows of colours, the cursor\n"
-                 "                  (- for standard output)\n"
-                 "See the manual page: man sevranto.\n";
-    return 0;
-}
-
-int usageError(const std::string& message) {
-    std::cerr << "sevranto-replay: " << message << "\n" << usageLine;
-    return 2;
-}
+constexpr const char* helpLines =
+    "Runs Sevranto without a terminal: the keys of KEYFILE (one byte a key; 13 or 10 is Return,\n"
+    "8 Backspace, 3 Control-C, a 0 byte and the next byte one extended key; - reads standard\n"
+    "input) are typed into the program in the folder DIR, with the clock standing still.\n"
+    "Example: sevranto-replay --dir portfolio --clock \"02-28-1985 23:59:59.50\" --screen - keys\n"
+    "See the manual page: man sevranto.\n";
 
 // Why `path` cannot be written to, or an empty text when it can. A file that
 // does not exist yet needs a folder that takes new files.
@@ -96,47 +85,27 @@ bool writeScreen(const std::string& path, const std::string& body) {
 }  // namespace
 
 static int run(int argc, char** argv) {
-    std::string dir = ".", printerFile, screenFile, keyFile;
-    bool keyFileGiven = false;
+    std::string dir = ".", printerFile, screenFile, keyFile, clock;
+    CommandLine commandLine("sevranto-replay", SEVRANTO_VERSION, usageLine, helpLines);
+    CLI::App& app = commandLine.app();
+    app.add_option("--dir", dir, "The portfolio folder (default: the current folder)")->type_name("DIR");
+    app.add_option("--clock", clock, "The clock, e.g. --clock \"02-28-1985 23:59:59.50\" (default: now)")
+        ->type_name("TIME");
+    app.add_option("--printer", printerFile, "Appends each report as it is printed (default: DIR/PRINTER.PRN)")
+        ->type_name("FILE");
+    app.add_option("--screen", screenFile,
+                   "Writes the last screen: 25 rows, \"--\", 25 rows of colours, the cursor (- for standard output)")
+        ->type_name("FILE");
+    app.add_option("KEYFILE", keyFile, "The keys to type, - for standard input")->type_name("");
+    if (auto status = commandLine.parse(argc, argv)) return *status;
     LocalTime now = SystemClock().now();
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (options && (a == "-h" || a == "--help")) return help();
-        if (options && (a == "-V" || a == "--version")) {
-            std::cout << "sevranto-replay " << SEVRANTO_VERSION << "\n";
-            return 0;
-        }
-        if (options && a == "--") {
-            options = false;
-            continue;
-        }
-        if (options && a.size() > 1 && a[0] == '-') {
-            std::string name = a, value;
-            bool inlineValue = false;
-            if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-                name = a.substr(0, eq);
-                value = a.substr(eq + 1);
-                inlineValue = true;
-            }
-            if (name != "--dir" && name != "--clock" && name != "--printer" && name != "--screen")
-                return usageError("unknown option '" + a + "'");
-            if (!inlineValue) {
-                if (i + 1 >= argc) return usageError("option '" + name + "' needs a value");
-                value = argv[++i];
-            }
-            if (name == "--dir") dir = value;
-            else if (name == "--printer") printerFile = value;
-            else if (name == "--screen") screenFile = value;
-            else if (auto t = parseLocalTime(value)) now = *t;
-            else return usageError("bad --clock '" + value + "', expected \"MM-DD-YYYY HH:MM:SS\" or \"MM-DD-YYYY HH:MM:SS.hh\"");
-            continue;
-        }
-        if (keyFileGiven) return usageError("unexpected argument '" + a + "'");
-        keyFile = a;
-        keyFileGiven = true;
+    if (!clock.empty()) {
+        if (auto t = parseLocalTime(clock)) now = *t;
+        else
+            return commandLine.usageFault("bad --clock '" + clock +
+                                          "', expected \"MM-DD-YYYY HH:MM:SS\" or \"MM-DD-YYYY HH:MM:SS.hh\"");
     }
-    if (!keyFileGiven) return usageError("no key file given");
+    if (keyFile.empty()) return commandLine.usageFault("no key file given");
 
     // Everything the run needs is checked before it starts.
     struct stat st {};

@@ -3,9 +3,10 @@
 #include <exception>
 
 #include "model/failure.h"
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 #include "screens/imports/imports.h"
-#include "screens/maintenance/maintenance.h"
+#include "screens/maintenance/stock_entry.h"
+#include "screens/maintenance/weekly_update.h"
 #include "screens/menus/inner_menu.h"
 #include "screens/menus/main_menu.h"
 #include "screens/menus/portfolio_dialogs.h"

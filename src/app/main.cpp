@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "app/flow.h"
@@ -7,6 +6,7 @@
 #include "console/size_message.h"
 #include "model/failure.h"
 #include "platform/clock.h"
+#include "platform/command_line.h"
 #include "platform/curses_terminal.h"
 #include "platform/directory_disk.h"
 #include "platform/output_file.h"
@@ -16,60 +16,40 @@ using namespace sevranto;
 
 namespace {
 
-constexpr const char* usageLine = "usage: sevranto [-h | --help | -V | --version]\n";
+constexpr const char* usageLine = "usage: sevranto [-h | --help | -V | --version]";
 
-void help() {
+// The lines of the help under the usage line.
+std::string helpLines() {
     const std::string samples = installedSampleFolder();
-    std::fputs(usageLine, stdout);
-    std::fputs("A keyboard-driven stock portfolio tracker on an 80 x 25 colour screen.\n"
-               "It works in the current folder: run it in the folder that holds the portfolio\n"
-               "files (NAME.NUM, NAME.POR, NAME.MKT); reports are appended to PRINTER.PRN there.\n"
-               "Unless the clock's year ends in 85, the title screen asks for the month, day,\n"
-               "hour and minute: press Return at the month to keep the date.\n"
-               "Every command is the first letter of a word on the menu line.\n"
-               "\n",
-               stdout);
-    std::printf("The sample portfolio is installed in %s\n"
-                "A portfolio folder starts from it with these lines (run again, they keep\n"
-                "what the folder holds):\n"
-                "  mkdir -p ~/stocks\n"
-                "  cp -n %s/* ~/stocks/\n"
-                "  cd ~/stocks && sevranto\n"
-                "then Return at the month, L and S. \"File not found\" after L S means that the\n"
-                "folder holds no portfolio SEVRANTO: start sevranto in the portfolio's folder.\n"
-                "\n"
-                "See the manual page: man sevranto.\n",
-                samples.c_str(), samples.c_str());
-}
-
-// Reads the arguments. Returns the exit status when the program is not to
-// run: 0 after the help or the version, 2 after a bad argument.
-std::optional<int> readArguments(int argc, char** argv) {
-    auto is = [](const std::string& a, const char* shortName, const char* longName) {
-        return a == shortName || a == longName;
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool known = is(a, "-h", "--help") || is(a, "-V", "--version");
-        if (known && i == 1) continue;
-        const bool option = !known && a.size() > 1 && a[0] == '-';
-        std::fprintf(stderr, "sevranto: %s '%s'\n%s", option ? "unknown option" : "unexpected argument", a.c_str(),
-                     usageLine);
-        return 2;
-    }
-    if (argc < 2) return std::nullopt;
-    if (is(argv[1], "-h", "--help")) {
-        help();
-    } else {
-        std::printf("sevranto %s\n", SEVRANTO_VERSION);
-    }
-    return 0;
+    return "A keyboard-driven stock portfolio tracker on an 80 x 25 colour screen.\n"
+           "It works in the current folder: run it in the folder that holds the portfolio\n"
+           "files (NAME.NUM, NAME.POR, NAME.MKT); reports are appended to PRINTER.PRN there.\n"
+           "Unless the clock's year ends in 85, the title screen asks for the month, day,\n"
+           "hour and minute: press Return at the month to keep the date.\n"
+           "Every command is the first letter of a word on the menu line.\n"
+           "\n"
+           "The sample portfolio is installed in " +
+           samples +
+           "\n"
+           "A portfolio folder starts from it with these lines (run again, they keep\n"
+           "what the folder holds):\n"
+           "  mkdir -p ~/stocks\n"
+           "  cp -n " +
+           samples +
+           "/* ~/stocks/\n"
+           "  cd ~/stocks && sevranto\n"
+           "then Return at the month, L and S. \"File not found\" after L S means that the\n"
+           "folder holds no portfolio SEVRANTO: start sevranto in the portfolio's folder.\n"
+           "\n"
+           "See the manual page: man sevranto.\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto status = readArguments(argc, argv)) return *status;
+    CommandLine commandLine("sevranto", SEVRANTO_VERSION, usageLine, helpLines());
+    commandLine.helpAndVersionAlone();
+    if (auto status = commandLine.parse(argc, argv)) return *status;
     removeStaleOutputTemporaries(".");
     SystemClock systemClock;
     ProgramClock clock(systemClock);

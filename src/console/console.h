@@ -44,7 +44,7 @@ public:
     // Keys, without echo.
     std::optional<Key> pollKey();        // returns at once
     std::optional<Key> waitKeyFor(int ms);
-    Key waitKey();                       // polls until a key arrives
+    Key waitKey();                       // blocks until a key arrives
 
     // Line prompts: the prompt at the cursor, then the typed line (echoed,
     // Backspace, at most 255 characters, Enter). Control-C throws Break.

@@ -1,19 +1,19 @@
 #include "console/line_printer.h"
 
 #include "model/number_text.h"
+#include "model/screen.h"
 
 namespace sevranto {
 
 void LinePrinter::put(std::string_view bytes) {
     for (char c : bytes) {
         sink_.send(std::string_view(&c, 1));
-        if (++col_ > 80) endLine();
+        if (++col_ > columns) endLine();
     }
 }
 
 LinePrinter& LinePrinter::text(std::string_view bytes) {
-    int room = 80 - (col_ - 1);
-    if (static_cast<int>(bytes.size()) > room && col_ != 1) endLine();
+    if (itemStartsNewLine(bytes.size(), col_, columns)) endLine();
     put(bytes);
     return *this;
 }
@@ -24,7 +24,7 @@ LinePrinter& LinePrinter::formatted(std::string_view templ, std::string_view t) 
 
 LinePrinter& LinePrinter::tab(int col) {
     if (col < 1) col = 1;
-    if (col > 80) col = 80;
+    if (col > columns) col = columns;
     if (col_ > col) endLine();
     while (col_ < col) put(" ");
     return *this;

@@ -11,6 +11,8 @@ namespace sevranto {
 
 class LinePrinter {
 public:
+    static constexpr int columns = 80;
+
     explicit LinePrinter(PrinterSink& sink) : sink_(sink) {}
 
     LinePrinter& text(std::string_view bytes);

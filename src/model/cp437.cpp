@@ -62,4 +62,24 @@ std::string cp437ToUtf8(std::string_view cp437) {
     return out;
 }
 
+std::optional<std::string> cp437FromUtf8(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        auto byte = static_cast<unsigned char>(utf8[i]);
+        int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) return std::nullopt;
+        char32_t u = length == 1 ? byte : byte & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            u = (u << 6) | (next & 0x3F);
+        }
+        i += static_cast<std::size_t>(length);
+        int c = unicodeToCp437(u);
+        if (c == 0) return std::nullopt;
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
 }  // namespace sevranto

@@ -83,6 +83,23 @@ bool fivePeToDowUsable(const StockRecord& s) { return fivePeToDow(s) > 0.0f; }
 
 float netResult(const StockRecord& s) { return valueChange(s) - roundTripCommission(s); }
 
+bool above(float a, float b) { return std::isfinite(a) && std::isfinite(b) && a > b; }
+bool below(float a, float b) { return std::isfinite(a) && std::isfinite(b) && a < b; }
+bool atLeast(float a, float b) { return std::isfinite(a) && std::isfinite(b) && a >= b; }
+bool atMost(float a, float b) { return std::isfinite(a) && std::isfinite(b) && a <= b; }
+
+void storeAverages(StockRecord& s) {
+    s.tenWeekAvg = tenWeekAvg(s);
+    s.avgVolume = avgVolume(s);
+}
+
+void storeCommissions(StockRecord& s) {
+    s.buyCommission = buyCommission(s);
+    s.sellCommission = sellCommission(s);
+    s.roundTripCommission = roundTripCommission(s);
+    s.breakEvenPrice = breakEvenPrice(s);
+}
+
 Signal buyValueSignal(float buyValue) {
     if (!std::isfinite(buyValue)) return Signal::None;
     return buyValue >= 2.0f ? Signal::Buy : Signal::Sell;

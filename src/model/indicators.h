@@ -68,6 +68,20 @@ bool fivePeToDowUsable(const StockRecord& s);
 // commission, subtracted as a stored value (not netChange's order).
 float netResult(const StockRecord& s);
 
+// Comparisons in which a value with no number (not finite) on either side
+// never holds.
+bool above(float a, float b);    // a > b
+bool below(float a, float b);    // a < b
+bool atLeast(float a, float b);  // a >= b
+bool atMost(float a, float b);   // a <= b
+
+// The derived fields kept in the record for the screens and reports that
+// show them: the ten-week average close and the five-day average volume;
+// the commissions of the purchase and of a sale, their sum and the
+// break-even price.
+void storeAverages(StockRecord& s);
+void storeCommissions(StockRecord& s);
+
 // The two trading signals. A value or bound that is not finite gives none.
 enum class Signal { None, Buy, Sell, Wait };
 // Buy Value: Buy at 2 or more, otherwise Sell.

@@ -126,6 +126,12 @@ struct ProgramState {
             if (selectedStocks[i] <= header.stockCount) selectedStocks[++kept] = selectedStocks[i];
         selectedCount = static_cast<float>(kept);
     }
+    // The running totals of the table lines start again.
+    void resetTotals() {
+        totalCost = 0;
+        totalCurVal = 0;
+        totalCommission = 0;
+    }
     StockRecord& stock(int n) { return stocks[n]; }
     const StockRecord& stock(int n) const { return stocks[n]; }
 };

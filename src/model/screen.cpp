@@ -44,8 +44,7 @@ void Screen::put(std::string_view cp437) {
 }
 
 void Screen::item(std::string_view cp437) {
-    int room = cols - (col_ - 1);
-    if (static_cast<int>(cp437.size()) > room && col_ != 1) lineEnd();
+    if (itemStartsNewLine(cp437.size(), col_, cols)) lineEnd();
     put(cp437);
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,6 +44,13 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
+// The item placement rule of the screen and of the printer: on a line of
+// `width` columns, with the cursor at column `col`, an item longer than the
+// room left starts on a new line, unless the cursor is in column 1 already.
+constexpr bool itemStartsNewLine(std::size_t itemLength, int col, int width) {
+    return static_cast<long long>(itemLength) > width - (col - 1) && col != 1;
+}
+
 class Screen {
 public:
     static constexpr int rows = 25;
@@ -62,8 +70,7 @@ public:
     // Writes characters at the cursor with no placement rule.
     void put(std::string_view cp437);
     void lineEnd();
-    // The item placement rule: a line end first when the item is longer than
-    // the room left and the cursor is not in column 1; then the item.
+    // An item: a line end first where itemStartsNewLine says so, then the item.
     void item(std::string_view cp437);
     // Spaces up to the column; a line end first when the cursor is past it.
     void tab(int col);

@@ -51,10 +51,10 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// How an operation uses the folder: reading files, or replacing them. Look
-// reads like Read but never finishes another copy's cut-off save, for a
-// reader that changes nothing in the folder.
-enum class FolderAccess { Read, Replace, Look };
+// How an operation uses the folder: reading files, or replacing them.
+// ReadWithoutRecovery reads like Read but never finishes another copy's
+// cut-off save, for a reader that changes nothing in the folder.
+enum class FolderAccess { Read, Replace, ReadWithoutRecovery };
 
 class Disk {
 public:

@@ -6,6 +6,7 @@
 #include "model/answer.h"
 #include "model/failure.h"
 #include "model/number_text.h"
+#include "storage/record_fields.h"
 
 namespace sevranto {
 
@@ -156,13 +157,12 @@ std::string porFileText(const ProgramState& state) {
     ItemWriter w;
     for (int k = 1; k <= state.stockCount(); ++k) {
         const StockRecord& s = state.stock(k);
-        w.text(s.ticker).text(s.exchName).number(s.buyPrice).number(s.curPrice).number(s.salesPerShare);
-        w.number(s.earnPerShare).number(s.numShares).number(s.bookValPerShare).number(s.lastPrices[1]).endLine();
-        for (int i = 2; i <= 4; ++i) w.number(s.lastPrices[i]);
-        for (int i = 1; i <= 10; ++i) w.number(s.weekCloses[i]);
-        for (int i = 1; i <= 4; ++i) w.number(s.lastVolumes[i]);
-        w.number(s.todayVolume).number(s.timeliness).number(s.safety).number(s.yearHigh).number(s.yearLow);
-        w.number(s.divPerShare).number(s.fiveYrAvgPE).endLine();
+        for (const StockField& field : storedStockFields) {
+            if (field.isText()) w.text(field.text(s));
+            else w.number(field.number(s));
+            if (field.endsLine) w.endLine();
+        }
+        w.endLine();
     }
     return w.finish();
 }
@@ -171,8 +171,11 @@ std::string mktFileText(const ProgramState& state) {
     ItemWriter w;
     for (int r = 1; r <= marketDays; ++r) {
         const MarketRow& m = state.market[r];
-        w.text(m.mktDate).number(m.dowClose).number(m.nyseVolume).number(m.advances).number(m.declines);
-        w.number(m.newHighs).number(m.newLows).number(m.blocks).endLine();
+        for (const MarketField& field : marketFields) {
+            if (field.text) w.text(m.*field.text);
+            else w.number(m.*field.number);
+        }
+        w.endLine();
     }
     return w.finish();
 }
@@ -191,39 +194,20 @@ void readPorFile(ItemReader& r, int count, OneBased<StockRecord, maxStocks>& sto
     checkedStockCount(static_cast<float>(count));
     for (int k = 1; k <= count; ++k) {
         StockRecord& s = stocks[k];
-        s.ticker = r.text();
-        s.exchName = r.text();
-        s.buyPrice = r.number();
-        s.curPrice = r.number();
-        s.salesPerShare = r.number();
-        s.earnPerShare = r.number();
-        s.numShares = r.number();
-        s.bookValPerShare = r.number();
-        s.lastPrices[1] = r.number();
-        for (int i = 2; i <= 4; ++i) s.lastPrices[i] = r.number();
-        for (int i = 1; i <= 10; ++i) s.weekCloses[i] = r.number();
-        for (int i = 1; i <= 4; ++i) s.lastVolumes[i] = r.number();
-        s.todayVolume = r.number();
-        s.timeliness = r.number();
-        s.safety = r.number();
-        s.yearHigh = r.number();
-        s.yearLow = r.number();
-        s.divPerShare = r.number();
-        s.fiveYrAvgPE = r.number();
+        for (const StockField& field : storedStockFields) {
+            if (field.isText()) field.text(s) = r.text();
+            else field.number(s) = r.number();
+        }
     }
 }
 
 void readMktFile(ItemReader& r, OneBased<MarketRow, marketDays>& market) {
     for (int row = 1; row <= marketDays; ++row) {
         MarketRow& m = market[row];
-        m.mktDate = r.text();
-        m.dowClose = r.number();
-        m.nyseVolume = r.number();
-        m.advances = r.number();
-        m.declines = r.number();
-        m.newHighs = r.number();
-        m.newLows = r.number();
-        m.blocks = r.number();
+        for (const MarketField& field : marketFields) {
+            if (field.text) m.*field.text = r.text();
+            else m.*field.number = r.number();
+        }
     }
 }
 

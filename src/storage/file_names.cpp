@@ -34,14 +34,24 @@ std::string baseNameFrom(std::string_view typed) {
     return std::string(typed);
 }
 
-std::optional<std::string> findFileName(Disk& disk, std::string_view baseName, std::string_view ext) {
+std::optional<std::string> findFileName(const std::vector<std::string>& listing, std::string_view baseName,
+                                        std::string_view ext) {
     std::string wanted = baseNameFrom(baseName) + "." + std::string(ext);
-    std::vector<std::string> names = disk.listFiles();
-    if (std::find(names.begin(), names.end(), wanted) != names.end()) return wanted;
-    std::sort(names.begin(), names.end());
-    for (const std::string& n : names)
-        if (sameNameIgnoringCase(n, wanted)) return n;
-    return std::nullopt;
+    if (std::find(listing.begin(), listing.end(), wanted) != listing.end()) return wanted;
+    const std::string* first = nullptr;
+    for (const std::string& n : listing)
+        if (sameNameIgnoringCase(n, wanted) && (!first || n < *first)) first = &n;
+    if (!first) return std::nullopt;
+    return *first;
+}
+
+std::optional<std::string> findFileName(Disk& disk, std::string_view baseName, std::string_view ext) {
+    baseNameFrom(baseName);
+    return findFileName(disk.listFiles(), baseName, ext);
+}
+
+std::string nameToWrite(const std::vector<std::string>& listing, std::string_view baseName, std::string_view ext) {
+    return findFileName(listing, baseName, ext).value_or(std::string(baseName) + "." + std::string(ext));
 }
 
 std::string readPortfolioFile(Disk& disk, std::string_view baseName, std::string_view ext) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/disk.h"
 #include "storage/file_format.h"
@@ -23,6 +24,14 @@ std::string baseNameFrom(std::string_view typed);
 // the exact spelling first; nothing when there is none. The base name is
 // checked as baseNameFrom does.
 std::optional<std::string> findFileName(Disk& disk, std::string_view baseName, std::string_view ext);
+// The same among the names of one listing of the folder.
+std::optional<std::string> findFileName(const std::vector<std::string>& listing, std::string_view baseName,
+                                        std::string_view ext);
+
+// The name to write BASE.EXT under, given one listing of the folder: an
+// existing file whose name matches it without regard to case is replaced
+// under its own spelling rather than given a twin.
+std::string nameToWrite(const std::vector<std::string>& listing, std::string_view baseName, std::string_view ext);
 
 // The bytes of BASE.EXT, found as findFileName does. Throws
 // Failure("Bad file number") for a malformed name, Failure("File not found")

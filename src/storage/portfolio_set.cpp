@@ -15,12 +15,6 @@ namespace {
 // where two files differ only in case a load reads the one a save replaces.
 constexpr const char* marketExtension = "MKT";
 
-// An existing file whose name matches without regard to case is replaced
-// under its own name rather than given a twin.
-std::string nameOnDisk(Disk& disk, const std::string& base, const char* ext) {
-    return findFileName(disk, base, ext).value_or(base + "." + ext);
-}
-
 // Names that differ only in case are one set.
 std::string setKey(const std::string& base) {
     std::string key = base;
@@ -29,10 +23,10 @@ std::string setKey(const std::string& base) {
     return key;
 }
 
-// The set's version on disk now; nothing when it has no .NUM or the disk
-// cannot tell versions apart. Called with the folder held.
-std::optional<SetVersion> versionOnDisk(Disk& disk, const std::string& base) {
-    std::optional<std::string> num = findFileName(disk, base, "NUM");
+// The set's version on disk now, from its .NUM of that name; nothing when
+// it has no .NUM or the disk cannot tell versions apart. Called with the
+// folder held.
+std::optional<SetVersion> versionOnDisk(Disk& disk, const std::optional<std::string>& num) {
     if (!num) return std::nullopt;
     std::optional<FileStamp> stamp = disk.fileStamp(*num);
     if (!stamp) return std::nullopt;
@@ -71,7 +65,7 @@ void loadPortfolio(ProgramState& state, Disk& disk, const std::string& name) {
     auto market = state.market;
     ItemReader mktFile = openPortfolioFile(disk, base, marketExtension);
     readMktFile(mktFile, market);
-    std::optional<SetVersion> version = versionOnDisk(disk, base);
+    std::optional<SetVersion> version = versionOnDisk(disk, findFileName(disk, base, "NUM"));
 
     state.header = std::move(header);
     state.stocks = std::move(stocks);
@@ -87,18 +81,21 @@ void loadPortfolio(ProgramState& state, Disk& disk, const std::string& name) {
 std::optional<SetVersion> savePortfolio(ProgramState& state, Disk& disk) {
     std::string base = baseNameFrom(state.portfolioName);
     FolderHold hold(disk, FolderAccess::Replace);
+    // The three names come from one listing, taken under the hold.
+    std::vector<std::string> listing = disk.listFiles();
     auto known = state.knownSets.find(setKey(base));
-    std::optional<SetVersion> now = versionOnDisk(disk, base);
+    std::optional<SetVersion> now = versionOnDisk(disk, findFileName(listing, base, "NUM"));
     if (known != state.knownSets.end() && now && !(*now == known->second)) return now;
 
+    std::string numName = nameToWrite(listing, base, "NUM");
     std::vector<std::pair<std::string, std::string>> files;
-    files.emplace_back(nameOnDisk(disk, base, "POR"), porFileText(state));
-    files.emplace_back(nameOnDisk(disk, base, "NUM"), numFileText(state.header));
-    files.emplace_back(nameOnDisk(disk, base, marketExtension), mktFileText(state));
+    files.emplace_back(nameToWrite(listing, base, "POR"), porFileText(state));
+    files.emplace_back(numName, numFileText(state.header));
+    files.emplace_back(nameToWrite(listing, base, marketExtension), mktFileText(state));
     disk.replaceFiles(files);
     state.currentStock = static_cast<float>(marketDays + 1);
     state.unsavedChanges = false;
-    if (std::optional<SetVersion> saved = versionOnDisk(disk, base)) state.knownSets[setKey(base)] = *saved;
+    if (std::optional<SetVersion> saved = versionOnDisk(disk, numName)) state.knownSets[setKey(base)] = *saved;
     return std::nullopt;
 }
 

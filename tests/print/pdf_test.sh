@@ -176,8 +176,8 @@ while IFS='|' read -r args message; do
 done <<'EOF'
 --bogus|unknown option '--bogus'
 --paper b5|unknown paper 'b5' (letter or a4)
---paper|option '--paper' needs letter or a4
--o|option '-o' needs a file name
+--paper|--paper: 1 required letter|a4 missing
+-o|--output: 1 required OUT.pdf missing
 a.prn b.prn|unexpected argument 'b.prn'
 --full-bleed --paper a4|option '--full-bleed' is the fanfold sheet on letter paper, not on A4
 EOF

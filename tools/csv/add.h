@@ -44,8 +44,4 @@ bool isPositionHeader(const Row& row);
 // no positions at all, or more than a portfolio holds.
 ExtraStocks extraStocks(CsvReader& positions, const AddOptions& options = {});
 
-// UTF-8 text in code page 437; nothing when a character has no byte there
-// or the bytes are not UTF-8.
-std::optional<std::string> cp437FromUtf8(std::string_view utf8);
-
 }  // namespace sevranto::csv

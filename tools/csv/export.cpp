@@ -9,6 +9,7 @@
 #include "model/cp437.h"
 #include "model/indicators.h"
 #include "model/number_text.h"
+#include "storage/record_fields.h"
 
 namespace sevranto::csv {
 
@@ -35,15 +36,13 @@ struct ExportColumn {
     Cell cell;
 };
 
-ExportColumn stored(std::string name, float StockRecord::*field) {
-    return {std::move(name), [field](const StockRecord& s, const PortfolioHeader&) { return numberCell(s.*field); }};
-}
-
-template <int N>
-void storedRows(std::vector<ExportColumn>& out, const std::string& name, OneBased<float, N> StockRecord::*field) {
-    for (int i = 1; i <= N; ++i)
-        out.push_back({name + "[" + std::to_string(i) + "]",
-                       [field, i](const StockRecord& s, const PortfolioHeader&) { return numberCell((s.*field)[i]); }});
+ExportColumn stored(const StockField& field) {
+    std::string name = field.name;
+    if (field.row > 0) name += "[" + std::to_string(field.row) + "]";
+    if (field.isText())
+        return {std::move(name),
+                [field](const StockRecord& s, const PortfolioHeader&) { return quotedField(cp437ToUtf8(field.text(s))); }};
+    return {std::move(name), [field](const StockRecord& s, const PortfolioHeader&) { return numberCell(field.number(s)); }};
 }
 
 ExportColumn computed(std::string name, float (*indicator)(const StockRecord&)) {
@@ -53,24 +52,7 @@ ExportColumn computed(std::string name, float (*indicator)(const StockRecord&)) 
 const std::vector<ExportColumn>& columns() {
     static const std::vector<ExportColumn> all = [] {
         std::vector<ExportColumn> c;
-        c.push_back({"ticker", [](const StockRecord& s, const PortfolioHeader&) { return quotedField(cp437ToUtf8(s.ticker)); }});
-        c.push_back({"exchName", [](const StockRecord& s, const PortfolioHeader&) { return quotedField(cp437ToUtf8(s.exchName)); }});
-        c.push_back(stored("buyPrice", &StockRecord::buyPrice));
-        c.push_back(stored("curPrice", &StockRecord::curPrice));
-        c.push_back(stored("salesPerShare", &StockRecord::salesPerShare));
-        c.push_back(stored("earnPerShare", &StockRecord::earnPerShare));
-        c.push_back(stored("numShares", &StockRecord::numShares));
-        c.push_back(stored("bookValPerShare", &StockRecord::bookValPerShare));
-        storedRows(c, "lastPrices", &StockRecord::lastPrices);
-        storedRows(c, "weekCloses", &StockRecord::weekCloses);
-        storedRows(c, "lastVolumes", &StockRecord::lastVolumes);
-        c.push_back(stored("todayVolume", &StockRecord::todayVolume));
-        c.push_back(stored("timeliness", &StockRecord::timeliness));
-        c.push_back(stored("safety", &StockRecord::safety));
-        c.push_back(stored("yearHigh", &StockRecord::yearHigh));
-        c.push_back(stored("yearLow", &StockRecord::yearLow));
-        c.push_back(stored("divPerShare", &StockRecord::divPerShare));
-        c.push_back(stored("fiveYrAvgPE", &StockRecord::fiveYrAvgPE));
+        for (const StockField& field : storedStockFields) c.push_back(stored(field));
         c.push_back(computed("costBasis", ind::costBasis));
         c.push_back(computed("currentWorth", ind::currentWorth));
         c.push_back(computed("buyCommission", ind::buyCommission));

@@ -3,8 +3,6 @@
 //   sevranto-csv quotes [--portfolio NAME] [--keep-missing] [--decimal-comma|--decimal-point] [-o OUT] QUOTES.csv
 //   sevranto-csv export [--portfolio NAME] [--excel-eu] [--delimiter C] [--decimal-comma] [--bom] [-o FILE]
 //   sevranto-csv add [--portfolio NAME] [--decimal-comma|--decimal-point] [-o NAME] POSITIONS.csv
-#include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <string>
 
@@ -19,6 +17,7 @@
 #include "model/cp437.h"
 #include "model/failure.h"
 #include "model/number_text.h"
+#include "platform/command_line.h"
 #include "platform/folder_lock.h"
 #include "platform/guarded_main.h"
 #include "platform/output_file.h"
@@ -89,7 +88,7 @@ int runQuotes(const Options& o) {
     std::string base = checkedBaseName(o.portfolio, "portfolio name");
     std::string out = checkedBaseName(o.output.empty() ? "TODAY" : o.output, "output name");
     ReadOnlyFolder folder(".");
-    const std::string name = outputName(folder, out, "NEW");
+    const std::string name = nameToWrite(folder.listFiles(), out, "NEW");
     checkOutput(name, OutputKind::dayFile);
     SavedPortfolio saved = readSavedPortfolio(folder, base);
     FileSource source(o.input);
@@ -154,7 +153,7 @@ int runAdd(const Options& o) {
     std::string base = checkedBaseName(o.portfolio, "portfolio name");
     std::string out = checkedBaseName(o.output.empty() ? base : o.output, "output name");
     ReadOnlyFolder folder(".");
-    const std::string name = outputName(folder, out, "ADD");
+    const std::string name = nameToWrite(folder.listFiles(), out, "ADD");
     checkOutput(name, OutputKind::extraStocks);
     std::vector<std::string> held = portfolioTickers(folder, base);
     FileSource source(o.input);
@@ -185,17 +184,16 @@ int runAdd(const Options& o) {
 }  // namespace
 
 static int run(int argc, char** argv) {
-    CLI::App app{"Brings CSV files of prices and positions into a Sevranto portfolio folder, and writes the\n"
-                 "portfolio out as CSV. It works in the current folder and never changes a portfolio file.",
-                 tool};
-    app.set_version_flag("-V,--version", std::string(tool) + " " + SEVRANTO_VERSION);
+    CommandLine commandLine(tool, SEVRANTO_VERSION, quotesUsage);
+    CLI::App& app = commandLine.app();
+    app.description("Brings CSV files of prices and positions into a Sevranto portfolio folder, and writes the\n"
+                    "portfolio out as CSV. It works in the current folder and never changes a portfolio file.");
     app.require_subcommand(1);
     app.footer("Examples:\n"
                "  sevranto-csv quotes prices.csv        prices.csv to TODAY.NEW, then N and TODAY in sevranto\n"
                "  sevranto-csv export -o portfolio.csv  the portfolio SEVRANTO with its signals\n"
                "  sevranto-csv add positions.csv        positions.csv to SEVRANTO.ADD, then X in sevranto\n"
                "Each command has its own --help; man sevranto-csv tells more.");
-    app.allow_extras();
     Options o;
 
     CLI::App* quotes = app.add_subcommand("quotes", "Write the day's .NEW file from a CSV of quotes, in the portfolio's stock order");
@@ -227,32 +225,14 @@ static int run(int argc, char** argv) {
     add->footer("Example: sevranto-csv add positions.csv   then X in sevranto");
     add->allow_extras();
 
-    auto usageLine = [&] {
+    commandLine.setUsage([&] {
         if (quotes->parsed()) return std::string(quotesUsage);
         if (exp->parsed()) return std::string(exportUsage);
         if (add->parsed()) return std::string(addUsage);
         return std::string(quotesUsage) + "\n       " + (exportUsage + 7) + "\n       " + (addUsage + 7) +
                "\n       sevranto-csv --help | --version";
-    };
-    auto usageFault = [&](const std::string& message) {
-        std::cerr << tool << ": " << message << "\n" << usageLine() << "\n";
-        return 2;
-    };
-    // An argument the command line did not take: an option or a word.
-    auto extraFault = [&](const std::string& first) {
-        if (!first.empty() && first[0] == '-' && first != "-") return usageFault("unknown option '" + first + "'");
-        if (!quotes->parsed() && !exp->parsed() && !add->parsed()) return usageFault("unknown command '" + first + "'");
-        return usageFault("unexpected argument '" + first + "'");
-    };
-
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);  // help or version, on stdout
-        std::vector<std::string> extras = app.remaining(true);
-        return extras.empty() ? usageFault(sentence(e.what())) : extraFault(extras.front());
-    }
-    if (std::vector<std::string> extras = app.remaining(true); !extras.empty()) return extraFault(extras.front());
+    });
+    if (auto status = commandLine.parse(argc, argv)) return *status;
 
     removeStaleOutputTemporaries(".");
     try {
@@ -260,7 +240,7 @@ static int run(int argc, char** argv) {
         if (exp->parsed()) return runExport(o);
         return runAdd(o);
     } catch (const UsageError& e) {
-        return usageFault(e.message);
+        return commandLine.usageFault(e.message);
     } catch (const InputError& e) {
         std::cerr << tool << ": " << o.input << ":" << e.line;
         if (e.column > 0) std::cerr << ":" << e.column;

@@ -21,10 +21,4 @@ void writeOutput(const std::string& path, std::string_view body) {
     }
 }
 
-std::string sentence(std::string message) {
-    if (message.size() > 1 && message[0] >= 'A' && message[0] <= 'Z' && message[1] >= 'a' && message[1] <= 'z')
-        message[0] = static_cast<char>(message[0] - 'A' + 'a');
-    return message;
-}
-
 }  // namespace sevranto::csv

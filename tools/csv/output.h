@@ -10,8 +10,4 @@ namespace sevranto::csv {
 // ToolError naming the file and the system's reason.
 void writeOutput(const std::string& path, std::string_view body);
 
-// A message of the command-line parser as the tools word theirs: a first
-// word that is not a name starts in lower case.
-std::string sentence(std::string message);
-
 }  // namespace sevranto::csv

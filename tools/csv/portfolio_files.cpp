@@ -9,17 +9,17 @@
 namespace sevranto::csv {
 
 std::vector<std::string> ReadOnlyFolder::listFiles() {
-    FolderHold hold(*this, FolderAccess::Look);
+    FolderHold hold(*this, FolderAccess::ReadWithoutRecovery);
     return disk_.listFiles();
 }
 
 std::optional<std::string> ReadOnlyFolder::readFile(const std::string& name) {
-    FolderHold hold(*this, FolderAccess::Look);
+    FolderHold hold(*this, FolderAccess::ReadWithoutRecovery);
     return disk_.readFile(name);
 }
 
 std::unique_ptr<ByteSource> ReadOnlyFolder::openFile(const std::string& name) {
-    FolderHold hold(*this, FolderAccess::Look);
+    FolderHold hold(*this, FolderAccess::ReadWithoutRecovery);
     return disk_.openFile(name);
 }
 
@@ -29,7 +29,7 @@ void ReadOnlyFolder::replaceFiles(const std::vector<std::pair<std::string, std::
 
 void ReadOnlyFolder::holdFolder(FolderAccess access) {
     if (access == FolderAccess::Replace) throw Failure(message::diskWriteProtect);
-    disk_.holdFolder(FolderAccess::Look);
+    disk_.holdFolder(FolderAccess::ReadWithoutRecovery);
 }
 
 bool ReadOnlyFolder::saveUnfinished() const { return disk_.saveUnfinished(); }
@@ -38,7 +38,7 @@ SavedPortfolio readSavedPortfolio(ReadOnlyFolder& folder, const std::string& bas
     auto fail = [&](const std::string& what, const Failure& f) { return ToolError{baseName + what + ": " + f.message}; };
     SavedPortfolio saved;
     try {
-        FolderHold hold(folder, FolderAccess::Look);
+        FolderHold hold(folder, FolderAccess::ReadWithoutRecovery);
         if (folder.saveUnfinished())
             throw ToolError{baseName + ": a save of the portfolio is unfinished; load it in sevranto first"};
         try {
@@ -58,10 +58,6 @@ SavedPortfolio readSavedPortfolio(ReadOnlyFolder& folder, const std::string& bas
         throw fail("", f);
     }
     return saved;
-}
-
-std::string outputName(ReadOnlyFolder& folder, const std::string& baseName, const std::string& ext) {
-    return findFileName(folder, baseName, ext).value_or(baseName + "." + ext);
 }
 
 }  // namespace sevranto::csv

@@ -42,8 +42,4 @@ struct SavedPortfolio {
 };
 SavedPortfolio readSavedPortfolio(ReadOnlyFolder& folder, const std::string& baseName);
 
-// The name to write BASE.EXT under in the folder: an existing file that
-// matches it without regard to case keeps its own spelling.
-std::string outputName(ReadOnlyFolder& folder, const std::string& baseName, const std::string& ext);
-
 }  // namespace sevranto::csv

@@ -1,8 +1,6 @@
 // sevranto-html: the saved portfolio as one HTML page with charts.
 //
 //   sevranto-html [--portfolio NAME] [-o FILE.html] [--title TEXT]
-#include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <string>
 
@@ -11,6 +9,7 @@
 #include "html/page.h"
 #include "html/saved_set.h"
 #include "model/failure.h"
+#include "platform/command_line.h"
 #include "platform/folder_lock.h"
 #include "platform/guarded_main.h"
 #include "platform/output_file.h"
@@ -49,46 +48,30 @@ int run(const Options& o) {
 
 }  // namespace
 
-static int commandLine(int argc, char** argv) {
-    CLI::App app{"Writes the saved portfolio of the current folder as one HTML page with its table, signals\n"
-                 "and charts, which opens in any browser without a network. It never changes a portfolio file.",
-                 tool};
-    app.set_version_flag("-V,--version", std::string(tool) + " " + SEVRANTO_VERSION);
+static int runTool(int argc, char** argv) {
+    CommandLine commandLine(tool, SEVRANTO_VERSION, usage);
+    CLI::App& app = commandLine.app();
+    app.description("Writes the saved portfolio of the current folder as one HTML page with its table, signals\n"
+                    "and charts, which opens in any browser without a network. It never changes a portfolio file.");
     app.footer("Examples:\n"
                "  sevranto-html                           SEVRANTO's page to SEVRANTO.html\n"
                "  sevranto-html --portfolio GROWTH        GROWTH's page to GROWTH.html\n"
                "  sevranto-html -o - > page.html          the page on standard output\n"
                "  sevranto-html --title \"March review\"    the page under its own heading\n"
                "man sevranto-html tells more.");
-    app.allow_extras();
     Options o;
     app.add_option("--portfolio", o.portfolio, "Portfolio to show (default SEVRANTO)")->type_name("NAME");
     app.add_option("-o,--output", o.output, "File to write, - for standard output (default NAME.html)")
         ->type_name("FILE.html");
     app.add_option("--title", o.title, "Heading of the page (default Portfolio NAME)")->type_name("TEXT");
 
-    auto usageFault = [&](const std::string& message) {
-        std::cerr << tool << ": " << message << "\n" << usage << "\n";
-        return 2;
-    };
-    auto extraFault = [&](const std::string& first) {
-        if (!first.empty() && first[0] == '-' && first != "-") return usageFault("unknown option '" + first + "'");
-        return usageFault("unexpected argument '" + first + "'");
-    };
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);
-        std::vector<std::string> extras = app.remaining(true);
-        return extras.empty() ? usageFault(csv::sentence(e.what())) : extraFault(extras.front());
-    }
-    if (std::vector<std::string> extras = app.remaining(true); !extras.empty()) return extraFault(extras.front());
+    if (auto status = commandLine.parse(argc, argv)) return *status;
 
     removeStaleOutputTemporaries(".");
     try {
         return run(o);
     } catch (const csv::UsageError& e) {
-        return usageFault(e.message);
+        return commandLine.usageFault(e.message);
     } catch (const csv::ToolError& e) {
         std::cerr << tool << ": " << e.message << "\n";
     } catch (const Failure& e) {
@@ -98,4 +81,4 @@ static int commandLine(int argc, char** argv) {
     return 1;
 }
 
-int main(int argc, char** argv) { return guardedMain(tool, [&] { return commandLine(argc, argv); }); }
+int main(int argc, char** argv) { return guardedMain(tool, [&] { return runTool(argc, argv); }); }

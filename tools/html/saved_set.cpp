@@ -16,7 +16,7 @@ SavedSet readSavedSet(const std::string& folder, const std::string& baseName) {
     SavedSet set;
     set.name = baseName;
     try {
-        FolderHold hold(disk, FolderAccess::Look);
+        FolderHold hold(disk, FolderAccess::ReadWithoutRecovery);
         csv::SavedPortfolio saved = csv::readSavedPortfolio(disk, baseName);
         try {
             ItemReader mkt = openPortfolioFile(disk, baseName, "MKT");

@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "page_model.h"
 #include "pdf_printout.h"
 #include "platform/guarded_main.h"
+#include "platform/command_line.h"
 #include "platform/output_file.h"
 #include "storage/owned_names.h"
 
@@ -23,29 +25,13 @@ namespace {
 
 constexpr const char* name = "sevranto-print";
 constexpr const char* usageLine =
-    "usage: sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [--full-bleed] [FILE]\n";
+    "usage: sevranto-print [-o OUT.pdf] [--paper letter|a4] [--plain] [--full-bleed] [FILE]";
 
-int usageError(const std::string& message) {
-    std::cerr << name << ": " << message << "\n" << usageLine;
-    return 2;
-}
-
-void help() {
-    std::cout << usageLine
-              << "Turns the printer file FILE (PRINTER.PRN by default) into a PDF of fanfold\n"
-                 "paper: 66 lines a page, 80 columns, code page 437, green bars and tractor\n"
-                 "holes, scaled to leave a quarter inch free on every side for office printers.\n"
-                 "\n"
-                 "  -o OUT.pdf            write OUT.pdf (default: FILE with .pdf; - for standard output)\n"
-                 "  --paper letter|a4     US letter (the default) or A4\n"
-                 "  --plain               plain white pages\n"
-                 "  --full-bleed          the fanfold sheet at its own size, edge to edge on\n"
-                 "                        letter paper, for printing on real fanfold\n"
-                 "  -h, --help            show this help\n"
-                 "  -V, --version         show the version\n"
-                 "\n"
-                 "Example: sevranto-print && lp PRINTER.pdf\n";
-}
+constexpr const char* helpLines =
+    "Turns the printer file FILE (PRINTER.PRN by default) into a PDF of fanfold\n"
+    "paper: 66 lines a page, 80 columns, code page 437, green bars and tractor\n"
+    "holes, scaled to leave a quarter inch free on every side for office printers.\n"
+    "Example: sevranto-print && lp PRINTER.pdf\n";
 
 // FILE's name with .pdf in place of its extension (or after it, for a FILE
 // that already ends in .pdf).
@@ -66,62 +52,32 @@ struct Options {
     Look look;
 };
 
-// 0 to go on, otherwise the exit status; `done` after help or version.
-int parse(int argc, char** argv, Options& options, bool& done) {
-    bool haveInput = false, endOfOptions = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        // The value of an option given as "-o X", "-oX", "--paper X" or "--paper=X".
-        auto value = [&](std::size_t prefix, std::string& into) {
-            if (a.size() > prefix) {
-                into = a.substr(a[prefix] == '=' ? prefix + 1 : prefix);
-                return true;
-            }
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
-            return true;
-        };
-        const bool isOption = !endOfOptions && a.size() > 1 && a[0] == '-';
-        if (!isOption) {
-            if (haveInput || a.empty()) return usageError("unexpected argument '" + a + "'");
-            options.input = a;
-            options.inputGiven = haveInput = true;
-        } else if (a == "--") {
-            endOfOptions = true;
-        } else if (a == "-h" || a == "--help") {
-            help();
-            done = true;
-            return 0;
-        } else if (a == "-V" || a == "--version") {
-            std::cout << name << " " << SEVRANTO_VERSION << "\n";
-            done = true;
-            return 0;
-        } else if (a == "--plain") {
-            options.look.plain = true;
-        } else if (a == "--full-bleed") {
-            options.look.fullBleed = true;
-        } else if (a.rfind("-o", 0) == 0) {
-            if (!value(2, options.output) || options.output.empty()) return usageError("option '-o' needs a file name");
-        } else if (a == "--output" || a.rfind("--output=", 0) == 0) {
-            if (!value(8, options.output) || options.output.empty())
-                return usageError("option '--output' needs a file name");
-        } else if (a == "--paper" || a.rfind("--paper=", 0) == 0) {
-            std::string paper;
-            if (!value(7, paper)) return usageError("option '--paper' needs letter or a4");
-            if (paper == "letter")
-                options.look.sheet = Sheet::letter;
-            else if (paper == "a4")
-                options.look.sheet = Sheet::a4;
-            else
-                return usageError("unknown paper '" + paper + "' (letter or a4)");
-        } else {
-            return usageError("unknown option '" + a + "'");
-        }
-    }
+// The exit status when the tool is not to run: 0 after help or version, 2
+// after a bad argument.
+std::optional<int> parse(sevranto::CommandLine& commandLine, int argc, char** argv, Options& options) {
+    CLI::App& app = commandLine.app();
+    std::string paper = "letter";
+    app.add_option("-o,--output", options.output, "Write OUT.pdf (default: FILE with .pdf; - for standard output)")
+        ->type_name("OUT.pdf");
+    app.add_option("--paper", paper, "US letter (the default) or A4")->type_name("letter|a4");
+    app.add_flag("--plain", options.look.plain, "Plain white pages");
+    app.add_flag("--full-bleed", options.look.fullBleed,
+                 "The fanfold sheet at its own size, edge to edge on letter paper, for printing on real fanfold");
+    app.add_option("FILE", options.input, "The printer file (default: PRINTER.PRN)")->type_name("");
+    if (auto status = commandLine.parse(argc, argv)) return status;
+    options.inputGiven = app.count("FILE") > 0;
+    if (app.count("--output") > 0 && options.output.empty()) return commandLine.usageFault("option '-o' needs a file name");
+    if (paper == "letter")
+        options.look.sheet = Sheet::letter;
+    else if (paper == "a4")
+        options.look.sheet = Sheet::a4;
+    else
+        return commandLine.usageFault("unknown paper '" + paper + "' (letter or a4)");
+    if (options.input.empty()) return commandLine.usageFault("unexpected argument ''");
     if (options.look.fullBleed && options.look.sheet == Sheet::a4)
-        return usageError("option '--full-bleed' is the fanfold sheet on letter paper, not on A4");
+        return commandLine.usageFault("option '--full-bleed' is the fanfold sheet on letter paper, not on A4");
     if (options.output.empty()) options.output = defaultOutput(options.input);
-    return 0;
+    return std::nullopt;
 }
 
 int fail(const std::string& message) {
@@ -164,13 +120,13 @@ struct Input {
 
 static int run(int argc, char** argv) {
     Options options;
-    bool done = false;
-    if (int status = parse(argc, argv, options, done); status != 0 || done) return status;
+    sevranto::CommandLine commandLine(name, SEVRANTO_VERSION, usageLine, helpLines);
+    if (std::optional<int> status = parse(commandLine, argc, argv, options)) return *status;
     const std::string& in = options.input;
     sevranto::removeStaleOutputTemporaries(".");
     if (options.output != "-") {
         if (auto why = sevranto::outputRefusal(".", options.output, sevranto::OutputKind::other))
-            return usageError(options.output + " " + *why);
+            return commandLine.usageFault(options.output + " " + *why);
     }
 
     Input input;

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 
 namespace sevranto {
 
@@ -21,12 +21,6 @@ constexpr LegendItem legend[] = {
     {1, "Rtn/Q:  ", 7, 0}, {9, "Up ", 14, 0},   {12, "4%P", 0, 5},  {16, "75%V", 0, 5}, {21, "15%N", 0, 5},
     {25, " Down ", 3, 0},  {31, "4%P", 0, 1},   {35, "50%V", 0, 1}, {40, "15%N", 0, 1},
 };
-
-void resetTotals(ProgramState& state) {
-    state.totalCost = 0;
-    state.totalCurVal = 0;
-    state.totalCommission = 0;
-}
 
 // A page is full after the 18th, 36th, 54th and 72nd stock; a portfolio of
 // more than 90 stocks also pauses after the 90th and goes on to a sixth page.
@@ -49,7 +43,7 @@ void drawPortPageHead(ProgramState& state, Io& io) {
 
 bool portPagePause(ProgramState& state, Io& io) {
     Console& con = io.con;
-    resetTotals(state);
+    state.resetTotals();
     for (const LegendItem& item : legend) con.at(2, item.col).colour(item.fg, item.bg).text(item.text);
     con.normal();
     const Key key = con.waitKey();
@@ -67,7 +61,7 @@ Next showPortList(ProgramState& state, Io& io) {
         drawTableLine(state, io);
         if (pageIsFull(state) && portPagePause(state, io)) return Next::CommandLine;
     }
-    resetTotals(state);
+    state.resetTotals();
     return Next::CommandLine;
 }
 

@@ -1,4 +1,5 @@
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
+#include "screens/stock_steps.h"
 
 namespace sevranto {
 
@@ -17,9 +18,8 @@ void drawMenuLine(ProgramState& state, Console& con) {
 }
 
 void offer(ProgramState& state, Console& con) {
-    const StockRecord& s = state.stock(static_cast<int>(state.currentStock));
-    con.at(promptLine, offerColumn).colour(0, 5).formatted(" ## ", state.currentStock).formatted(tickerTemplate, s.ticker);
-    con.normal();
+    const int n = static_cast<int>(state.currentStock);
+    showHighlightedStock(con, offerColumn, n, state.stock(n).ticker, tickerTemplate);
 }
 
 // Returns false when the screen has no row left for the pick.
@@ -34,14 +34,6 @@ bool pick(ProgramState& state, Io& io) {
     io.con.at(static_cast<int>(state.selectedCount) + firstPickRow - 1, 1).colour(0, 2).formatted(tickerTemplate, s.ticker);
     io.con.normal();
     return true;
-}
-
-void step(ProgramState& state, const Key& key) {
-    const bool last = key.letter() == 'l';
-    if (!last && state.currentStock == state.header.stockCount) state.currentStock = 1;
-    else if (last && state.currentStock == 1) state.currentStock = state.header.stockCount;
-    else if (last) state.currentStock = state.currentStock - 1;
-    else state.currentStock = state.currentStock + 1;
 }
 
 }  // namespace
@@ -73,7 +65,8 @@ Next selectMenu(ProgramState& state, Io& io) {
                     continue;
                 }
             }
-            step(state, key);
+            state.currentStock =
+                static_cast<float>(steppedStock(static_cast<int>(state.currentStock), state.stockCount(), key));
             break;
         }
     }

@@ -7,8 +7,9 @@
 #include "model/answer.h"
 #include "model/failure.h"
 #include "model/indicators.h"
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 #include "screens/reports/reports.h"
+#include "screens/stock_steps.h"
 
 namespace sevranto {
 
@@ -190,19 +191,14 @@ ListEnd tickerList(ProgramState& state, Io& io) {
     const int last = stocksInUse(state);
     int pick = 1;
     for (;;) {
-        con.at(2, 53).colour(onMagenta);
-        con.formatted(" ## ", static_cast<float>(pick)).formatted("\\    \\", state.stock(pick).ticker);
-        con.normal();
+        showHighlightedStock(con, 53, pick, state.stock(pick).ticker, "\\    \\");
         Key key = con.waitKey();
         if (key.is('d')) {
             state.currentStock = static_cast<float>(pick);
             return ListEnd::Display;
         }
         if (key.is('q')) return ListEnd::Quit;
-        if (key.letter() != 'l' && pick == last) pick = 1;
-        else if (key.letter() == 'l' && pick == 1) pick = last;
-        else if (key.letter() == 'l') pick = pick - 1;
-        else pick = pick + 1;
+        pick = steppedStock(pick, last, key);
     }
 }
 
@@ -258,10 +254,6 @@ Next showStockScreen(ProgramState& state, Io& io) {
         } else if (key.is('c')) {
             changeMarketFigures(state, io);
             state.currentStock = 1;
-        } else if (key.letter() == 'l' && n == 1) {
-            state.currentStock = static_cast<float>(count);
-        } else if (key.letter() == 'l') {
-            state.currentStock = static_cast<float>(n - 1);
         } else if (key.is('a')) {
             try {
                 printPortfolio(state, io);
@@ -277,7 +269,7 @@ Next showStockScreen(ProgramState& state, Io& io) {
             if (chosen >= 1 && chosen <= count) state.currentStock = static_cast<float>(chosen);
             else redraw = false;
         } else {
-            state.currentStock = static_cast<float>(n == count ? 1 : n + 1);
+            state.currentStock = static_cast<float>(steppedStock(n, count, key));
         }
     }
 }

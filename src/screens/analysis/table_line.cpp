@@ -1,8 +1,7 @@
-#include <cmath>
 #include <string_view>
 
 #include "model/indicators.h"
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 
 namespace sevranto {
 
@@ -52,9 +51,10 @@ using palette::onGreen;
 using palette::onMagenta;
 using palette::yellow;
 
-// A comparison with a value that is not finite does not hold.
-bool above(float a, float b) { return std::isfinite(a) && std::isfinite(b) && a > b; }
-bool below(float a, float b) { return std::isfinite(a) && std::isfinite(b) && a < b; }
+using ind::above;
+using ind::atLeast;
+using ind::atMost;
+using ind::below;
 
 // Every field, the ticker included, is followed by a line end.
 void write(Console& con, int row, const Field& f, float value) {
@@ -70,7 +70,7 @@ void drawTableLine(ProgramState& state, Io& io) {
     StockRecord& s = state.stock(static_cast<int>(state.lineStock));
     const int row = static_cast<int>(state.tableRow);
 
-    s.tenWeekAvg = ind::tenWeekAvg(s);
+    ind::storeAverages(s);
     write(con, row, column::ticker, s.ticker);
 
     if (below(s.tenWeekAvg, s.curPrice)) con.colour(onMagenta);
@@ -90,7 +90,6 @@ void drawTableLine(ProgramState& state, Io& io) {
     write(con, row, column::chg, ind::dayChange(s));
     con.colour(normal);
 
-    s.avgVolume = ind::avgVolume(s);
     Colour volume = normal;
     if (above(s.todayVolume, s.avgVolume)) volume = yellow;
     if (above(s.todayVolume, s.avgVolume * volumeUpMark)) volume = onMagenta;
@@ -119,17 +118,14 @@ void drawTableLine(ProgramState& state, Io& io) {
 
     write(con, row, column::earnYield, ind::earnYield(s));
 
-    s.buyCommission = ind::buyCommission(s);
-    s.sellCommission = ind::sellCommission(s);
-    s.roundTripCommission = s.buyCommission + s.sellCommission;
-    s.breakEvenPrice = s.buyPrice + ind::quotient(s.roundTripCommission, s.numShares);
+    ind::storeCommissions(s);
 
     if (s.divPerShare <= ind::dividendFloor) write(con, row, column::divYield, noDividend);
     else write(con, row, column::divYield, ind::divYield(s));
 
     s.pctSinceBuy = ind::pctSinceBuy(s);
-    if (std::isfinite(s.pctSinceBuy) && s.pctSinceBuy <= lossMark) con.colour(onGreen);
-    if (std::isfinite(s.pctSinceBuy) && s.pctSinceBuy >= gainMark) con.colour(onMagenta);
+    if (atMost(s.pctSinceBuy, lossMark)) con.colour(onGreen);
+    if (atLeast(s.pctSinceBuy, gainMark)) con.colour(onMagenta);
     write(con, row, column::pctSinceBuy, s.pctSinceBuy);
     con.colour(normal);
 
@@ -142,7 +138,7 @@ void drawTableLine(ProgramState& state, Io& io) {
     if (below(s.curPrice, s.breakEvenPrice)) net = cyan;
     if (below(s.curPrice, s.breakEvenPrice * netDownMark)) net = onGreen;
     con.colour(net);
-    write(con, row, column::net, s.curPrice * s.numShares - s.buyPrice * s.numShares - s.roundTripCommission);
+    write(con, row, column::net, ind::netResult(s));
     con.colour(normal);
 
     state.lineValue = s.curPrice * s.numShares;

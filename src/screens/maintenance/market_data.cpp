@@ -1,42 +1,48 @@
-#include "screens/maintenance/maintenance.h"
-#include "screens/maintenance/market_table.h"
+#include "screens/maintenance/market_data.h"
+
+#include <iterator>
+
+#include "storage/record_fields.h"
 
 namespace sevranto {
 
 namespace {
 
-// The columns of the MarketTable in table order: the question that fills a
-// new day, and the line of the view. The date is the one text column.
-struct MarketColumn {
-    int questionRow;
+// What the screen shows of each column of the MarketTable, beside the
+// column in file order: the question that fills a new day and the line of
+// the view. The numbers are shown through the template.
+struct MarketWording {
     const char* prompt;
     const char* label;
-    const char* templ;  // for the numbers
-    std::string MarketRow::*text;
-    float MarketRow::*number;
+    const char* templ;
 };
 
-constexpr MarketColumn marketColumns[] = {
-    {14, "Date (MTH00): ", "DATE:    ", nullptr, &MarketRow::mktDate, nullptr},
-    {15, "Dow close:  ", "CLOSE:   ", " ####.#", nullptr, &MarketRow::dowClose},
-    {16, "NYSE vol (mils):   ", "VOLUME:  ", " ######", nullptr, &MarketRow::nyseVolume},
-    {17, "Advances:   ", "ADVANCES:", " ######", nullptr, &MarketRow::advances},
-    {18, "Declines:   ", "DECLINES:", " ######", nullptr, &MarketRow::declines},
-    {19, "New highs:  ", "NEW HIGH:", " ######", nullptr, &MarketRow::newHighs},
-    {20, "New lows:   ", "NEW LOW: ", " ######", nullptr, &MarketRow::newLows},
-    {21, "Blocks:     ", "BLOCKS:  ", " ######", nullptr, &MarketRow::blocks},
+constexpr MarketWording marketWording[] = {
+    {"Date (MTH00): ", "DATE:    ", nullptr},
+    {"Dow close:  ", "CLOSE:   ", " ####.#"},
+    {"NYSE vol (mils):   ", "VOLUME:  ", " ######"},
+    {"Advances:   ", "ADVANCES:", " ######"},
+    {"Declines:   ", "DECLINES:", " ######"},
+    {"New highs:  ", "NEW HIGH:", " ######"},
+    {"New lows:   ", "NEW LOW: ", " ######"},
+    {"Blocks:     ", "BLOCKS:  ", " ######"},
 };
+static_assert(std::size(marketWording) == marketFields.size(), "every market column has its wording");
+
+// The question for the first column; the others follow a line each.
+constexpr int firstQuestionRow = 14;
 
 void enterNewDay(ProgramState& state, Io& io) {
     Console& con = io.con;
     rollMarketTable(state);
     state.unsavedChanges = true;
     MarketRow& newest = state.market[marketDays];
-    for (const MarketColumn& column : marketColumns) {
+    for (std::size_t i = 0; i < marketFields.size(); ++i) {
+        const MarketField& column = marketFields[i];
         con.clearPromptLine();
-        con.at(column.questionRow, 1);
-        if (column.text) newest.*column.text = con.readText(column.prompt);
-        else newest.*column.number = con.readNumber(column.prompt);
+        con.at(firstQuestionRow + static_cast<int>(i), 1);
+        if (column.text) newest.*column.text = con.readText(marketWording[i].prompt);
+        else newest.*column.number = con.readNumber(marketWording[i].prompt);
     }
     con.clearPromptLine();
     showMarketTable(state, io);
@@ -58,7 +64,7 @@ void marketData(ProgramState& state, Io& io) {
 }
 
 void rollMarketTable(ProgramState& state) {
-    for (const MarketColumn& column : marketColumns) {
+    for (const MarketField& column : marketFields) {
         for (int day = 1; day <= marketDays - 1; ++day) {
             state.currentStock = static_cast<float>(day);
             MarketRow& row = state.market[day];
@@ -73,16 +79,15 @@ void rollMarketTable(ProgramState& state) {
 void showMarketTable(ProgramState& state, Io& io) {
     Console& con = io.con;
     con.clear().at(4, 1);
-    bool first = true;
-    for (const MarketColumn& column : marketColumns) {
-        if (!first) con.endLine();
-        first = false;
-        con.text(column.label);
+    for (std::size_t i = 0; i < marketFields.size(); ++i) {
+        const MarketField& column = marketFields[i];
+        if (i > 0) con.endLine();
+        con.text(marketWording[i].label);
         for (int day = 1; day <= marketDays; ++day) {
             state.currentStock = static_cast<float>(day);
             const MarketRow& row = state.market[day];
             if (column.text) con.text("  ").text(row.*column.text);
-            else con.formatted(column.templ, row.*column.number);
+            else con.formatted(marketWording[i].templ, row.*column.number);
         }
         if (column.text) con.endLine();  // the empty line under the dates
     }

@@ -1,5 +1,6 @@
-#include "screens/maintenance/maintenance.h"
-#include "screens/maintenance/week_closes.h"
+#include "screens/maintenance/stock_entry.h"
+#include "screens/maintenance/weekly_update.h"
+#include "screens/stock_steps.h"
 
 namespace sevranto {
 
@@ -97,23 +98,6 @@ void drawChangeMenuLine(const ProgramState& state, Console& con) {
         .text(" Stocks.   ");
 }
 
-void showStepStock(const ProgramState& state, Console& con) {
-    con.at(promptLine, 67)
-        .colour(0, 5)
-        .formatted(" ## ", state.currentStock)
-        .formatted("\\    \\", state.stock(static_cast<int>(state.currentStock)).ticker)
-        .normal();
-}
-
-// Only the lower-case "l" steps back; every other key steps forward; both wrap.
-int steppedStock(int current, int count, const Key& key) {
-    bool back = key.letter() == 'l';
-    if (!back && current == count) return 1;
-    if (back && current == 1) return count;
-    if (back) return current - 1;
-    return current + 1;
-}
-
 }  // namespace
 
 Next changeStocks(ProgramState& state, Io& io) {
@@ -128,7 +112,8 @@ Next changeStocks(ProgramState& state, Io& io) {
         drawChangeMenuLine(state, con);
         state.currentStock = 1;
         for (;;) {
-            showStepStock(state, con);
+            const int n = static_cast<int>(state.currentStock);
+            showHighlightedStock(con, 67, n, state.stock(n).ticker, "\\    \\");
             Key key = con.waitKey();
             state.answerKey = key.text();
             if (key.is('q')) return Next::OverviewClear;
@@ -140,8 +125,7 @@ Next changeStocks(ProgramState& state, Io& io) {
                 if (!refusedAsFull(state, con)) addStock(state, io, AddedFrom::ChangeMenu);
                 break;
             }
-            state.currentStock =
-                static_cast<float>(steppedStock(static_cast<int>(state.currentStock), state.stockCount(), key));
+            state.currentStock = static_cast<float>(steppedStock(n, state.stockCount(), key));
         }
     }
 }

@@ -1,5 +1,4 @@
-#include "screens/maintenance/maintenance.h"
-#include "screens/maintenance/week_closes.h"
+#include "screens/maintenance/weekly_update.h"
 
 namespace sevranto {
 

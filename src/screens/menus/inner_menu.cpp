@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/listing.h"
-#include "screens/maintenance/maintenance.h"
+#include "screens/maintenance/market_data.h"
 #include "screens/reports/reports.h"
 
 namespace sevranto {

@@ -112,8 +112,7 @@ Next mainMenu(ProgramState& state, Io& io) {
                 }
             } else if (key->is('l')) {
                 io.con.normal();
-                Next next = loadMenu(state, io);
-                if (next != Next::MainMenu) return next;
+                return Next::LoadMenu;
             } else if (key->is('s')) {
                 saveDialog(state, io);
             } else if (key->is('i')) {

@@ -1,5 +1,5 @@
 #include "model/indicators.h"
-#include "screens/analysis/screens.h"
+#include "screens/analysis/analysis.h"
 #include "screens/menus/inner_menu.h"
 
 namespace sevranto {
@@ -9,12 +9,6 @@ namespace {
 constexpr int firstRow = 5;
 constexpr int shareColumn = 69;
 constexpr std::string_view shareTemplate = " ###";
-
-void resetTotals(ProgramState& state) {
-    state.totalCurVal = 0;
-    state.totalCost = 0;
-    state.totalCommission = 0;
-}
 
 void drawTotalsBlock(ProgramState& state, Console& con) {
     const float change = state.totalCurVal - state.totalCost;
@@ -55,7 +49,7 @@ Next overview(ProgramState& state, Io& io, bool clearFirst) {
         drawTotalsBlock(state, con);
     }
 
-    resetTotals(state);
+    state.resetTotals();
     return Next::CommandLine;
 }
 

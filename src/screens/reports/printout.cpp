@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 #include "model/indicators.h"
@@ -16,9 +15,9 @@ constexpr std::string_view downMark = "\xA4";  // byte 164
 constexpr std::string_view noMark = " ";
 constexpr std::string_view noSignal = " NMF ";
 
-// A bound resting on a value that is not finite never holds.
-bool atLeast(float value, float bound) { return std::isfinite(value) && std::isfinite(bound) && value >= bound; }
-bool atMost(float value, float bound) { return std::isfinite(value) && std::isfinite(bound) && value <= bound; }
+using ind::above;
+using ind::atLeast;
+using ind::atMost;
 
 std::string_view moveMark(float value, float upBound, float downBound) {
     if (atLeast(value, upBound)) return upMark;
@@ -43,7 +42,7 @@ std::string_view breakEvenMark(float curPrice, float breakEvenPrice) {
 }
 
 void printStockLine(ProgramState& state, StockRecord& s, LinePrinter& p) {
-    s.tenWeekAvg = ind::tenWeekAvg(s);
+    ind::storeAverages(s);
     p.text(s.ticker).tab(6);
     p.text(s.tenWeekAvg < s.curPrice ? "a" : "b");
     p.formatted("#", s.timeliness);
@@ -51,7 +50,6 @@ void printStockLine(ProgramState& state, StockRecord& s, LinePrinter& p) {
     p.formatted(" ##.##", s.curPrice);
     p.text(moveMark(s.curPrice, s.lastPrices[4] * 1.04f, s.lastPrices[4] * 0.96f));
     p.formatted("##.##", ind::dayChange(s));
-    s.avgVolume = ind::avgVolume(s);
     p.formatted("######", s.todayVolume);
     p.text(moveMark(s.todayVolume, s.avgVolume * 1.75f, s.avgVolume * 0.5f));
     p.formatted("##.#", s.tenWeekAvg);
@@ -61,13 +59,10 @@ void printStockLine(ProgramState& state, StockRecord& s, LinePrinter& p) {
     p.formatted(" #.##", ind::psr(s));
     // A stock without earnings has no ratio to cap.
     const float pe = ind::peRatio(s);
-    if (std::isfinite(pe) && pe > 99.0f) p.text(" 99");
+    if (above(pe, 99.0f)) p.text(" 99");
     else p.formatted(" ##", pe);
     p.formatted("  #.#", ind::priceToBook(s));
-    s.buyCommission = ind::buyCommission(s);
-    s.sellCommission = ind::sellCommission(s);
-    s.roundTripCommission = ind::roundTripCommission(s);
-    s.breakEvenPrice = ind::breakEvenPrice(s);
+    ind::storeCommissions(s);
     p.formatted(" ###", ind::pctSinceBuy(s));
     p.formatted(" ###", s.roundTripCommission);
     p.formatted(" ##.##", s.breakEvenPrice);

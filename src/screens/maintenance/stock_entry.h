@@ -1,4 +1,5 @@
-// Keyboard maintenance: stock entry and change, the weekly closes, market data.
+// Stock entry and change by keyboard: the change menu and the entry of a new
+// stock.
 #pragma once
 
 #include "screens/next.h"
@@ -8,8 +9,5 @@ namespace sevranto {
 Next changeStocks(ProgramState& state, Io& io);
 // The inner menu's A: a new stock at stockCount + 1, entered on a cleared screen.
 Next addStockFromInnerMenu(ProgramState& state, Io& io);
-Next rollWeekCloses(ProgramState& state, Io& io);
-// Returns to the inner menu's command line.
-void marketData(ProgramState& state, Io& io);
 
 }  // namespace sevranto
