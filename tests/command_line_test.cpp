@@ -153,7 +153,7 @@ TEST_F(CommandLine, ReplayRefusesADirThatIsAFile) {
     put(work / "keys", "lsll");
     put(work / "plain", "not a folder");
     const std::string dir = (work / "plain").string();
-    for (const std::string printer : {std::string(), " --printer " + (work / "PRINTER.PRN").string()}) {
+    for (const std::string& printer : {std::string(), " --printer " + (work / "PRINTER.PRN").string()}) {
         CommandRun r = run(SEVRANTO_REPLAY, "--dir " + dir + printer + " --clock '03-08-1985 10:00:00' --screen " +
                                                 (work / "screen").string() + " " + (work / "keys").string());
         EXPECT_EQ(r.status, 2) << printer;
