@@ -32,23 +32,6 @@ constexpr std::uint8_t controlZ = 26;
 // Keys kept from a pause; more wait in the terminal until they are read.
 constexpr std::size_t aheadLimit = 4096;
 
-// The monochrome look asked for by the user (https://no-color.org).
-bool noColourAsked() {
-    const char* value = std::getenv("NO_COLOR");
-    return value != nullptr && *value != '\0';
-}
-
-// Terminals of the xterm family take the request to set the window's size
-// in characters; tmux and screen ignore it and are never sent it.
-bool takesSizeRequest(const char* term) {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v != nullptr && *v != '\0';
-    };
-    if (set("TMUX") || set("STY")) return false;
-    return term != nullptr && std::strncmp(term, "xterm", 5) == 0;
-}
-
 int msLeft(Steady::time_point deadline) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
     return left < 0 ? 0 : static_cast<int>(left);
@@ -132,7 +115,7 @@ std::optional<std::string> CursesTerminal::start() {
     erase();
     refresh();
     signals_.arm(caps.restore);
-    if (tooSmall() && takesSizeRequest(term)) askForSize();
+    if (tooSmall() && takesWindowSizeRequest(term)) askForSize();
     return std::nullopt;
 }
 

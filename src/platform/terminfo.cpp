@@ -139,4 +139,18 @@ std::optional<std::string> terminalTypeProblem(const char* term) {
     return problem;
 }
 
+bool noColourAsked() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && *value != '\0';
+}
+
+bool takesWindowSizeRequest(const char* term) {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    if (set("TMUX") || set("STY")) return false;
+    return term != nullptr && std::strncmp(term, "xterm", 5) == 0;
+}
+
 }  // namespace sevranto

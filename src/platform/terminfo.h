@@ -1,6 +1,7 @@
-// The terminal's description from its terminfo entry: whether TERM names a
-// terminal the program can draw on, and the capabilities the renderer and
-// the restore on the way out need, read once into one value.
+// The terminal's description from its terminfo entry and the environment:
+// whether TERM names a terminal the program can draw on, the capabilities the
+// renderer and the restore on the way out need, read once into one value,
+// whether colours are wanted and whether the window can be asked to grow.
 #pragma once
 
 #include <functional>
@@ -45,5 +46,13 @@ TerminalCapabilities readCapabilities(int colours, int pairs, int fd);
 // nothing when it can: unset, unknown, or a terminal that cannot place the
 // cursor (dumb, hardcopy).
 std::optional<std::string> terminalTypeProblem(const char* term);
+
+// Whether the user asked for no colours (NO_COLOR set to any text).
+bool noColourAsked();
+
+// Whether the terminal takes the xterm request to set the window's size in
+// characters: the xterm family does; tmux and screen ignore it and are
+// never sent it.
+bool takesWindowSizeRequest(const char* term);
 
 }  // namespace sevranto
