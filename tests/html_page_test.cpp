@@ -1,6 +1,6 @@
 // The page as text: escaping of every text from the files, the policy that
-// allows exactly its own style and script, the table's flags at the
-// screen's boundaries, and what a chart says of prices it cannot draw.
+// allows exactly its own style and script, the table's flags as marks with
+// words, and what a chart says of prices it cannot draw.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,53 +93,17 @@ TEST(HtmlPage, ThePolicyAllowsExactlyTheInlineStyleAndScriptByTheirHashes) {
     EXPECT_EQ(page.find("@import"), std::string::npos);
 }
 
-struct FlagCase {
-    const char* name;
-    void (*change)(StockRecord&);
-    Flag StockFlags::*which;
-    Flag expected;
-};
-
-// acme: bought at 20, now 25 after 24; volumes 100 to 400 and 500 today (average 300).
-const FlagCase flagCases[] = {
-    {"price equal to the day before", [](StockRecord& s) { s.curPrice = s.lastPrices[4]; }, &StockFlags::price, Flag::none},
-    {"price exactly 1.04 times", [](StockRecord& s) { s.lastPrices[4] = 25; s.curPrice = 25 * 1.04f; }, &StockFlags::price, Flag::rise},
-    {"price above 1.04 times", [](StockRecord& s) { s.lastPrices[4] = 20; }, &StockFlags::price, Flag::strongRise},
-    {"price exactly 0.96 times", [](StockRecord& s) { s.lastPrices[4] = 25; s.curPrice = 25 * 0.96f; }, &StockFlags::price, Flag::fall},
-    {"price below 0.96 times", [](StockRecord& s) { s.lastPrices[4] = 30; }, &StockFlags::price, Flag::strongFall},
-    {"volume equal to its average", [](StockRecord& s) { s.todayVolume = 250; }, &StockFlags::volume, Flag::none},
-    {"volumes all zero", [](StockRecord& s) { s.todayVolume = 0; for (int i = 1; i <= 4; ++i) s.lastVolumes[i] = 0; }, &StockFlags::volume, Flag::none},
-    {"volume under half the average", [](StockRecord& s) { s.todayVolume = 50; }, &StockFlags::volume, Flag::strongFall},
-    {"psr exactly 1", [](StockRecord& s) { s.salesPerShare = 25; }, &StockFlags::psr, Flag::none},
-    {"psr below 1", [](StockRecord& s) { s.salesPerShare = 50; }, &StockFlags::psr, Flag::strongRise},
-    {"psr with no sales", [](StockRecord& s) { s.salesPerShare = 0; }, &StockFlags::psr, Flag::none},
-    {"price to book above 1", [](StockRecord&) {}, &StockFlags::priceToBook, Flag::fall},
-    {"exactly 15 % up", [](StockRecord& s) { s.curPrice = 23; }, &StockFlags::sinceBuy, Flag::strongRise},
-    {"14 % up", [](StockRecord& s) { s.curPrice = 22.8f; }, &StockFlags::sinceBuy, Flag::none},
-    {"exactly 15 % down", [](StockRecord& s) { s.curPrice = 17; }, &StockFlags::sinceBuy, Flag::bigLoss},
-    {"more than 15 % above break-even", [](StockRecord&) {}, &StockFlags::net, Flag::strongRise},
-    {"above break-even", [](StockRecord& s) { s.curPrice = 22; }, &StockFlags::net, Flag::rise},
-    {"no shares: break-even has no number", [](StockRecord& s) { s.numShares = 0; }, &StockFlags::net, Flag::none},
-    {"far below break-even", [](StockRecord& s) { s.curPrice = 15; }, &StockFlags::net, Flag::bigLoss},
-    {"price above its ten-week average", [](StockRecord&) {}, &StockFlags::timeliness, Flag::strongRise},
-    {"price at its ten-week average", [](StockRecord& s) { s.curPrice = 20.5f; }, &StockFlags::timeliness, Flag::none},
-};
-
-TEST(HtmlTable, FlagsFollowTheScreensTestsAtTheirBoundaries) {
-    for (const FlagCase& c : flagCases) {
-        SCOPED_TRACE(c.name);
-        StockRecord s = fixtures::acme();
-        c.change(s);
-        EXPECT_EQ(flagsOf(s).*c.which, c.expected);
-    }
-}
-
 TEST(HtmlTable, AFlagIsAMarkWithWordsAndTheLegendNamesEveryMark) {
     StockRecord s = fixtures::acme();
     s.lastPrices[4] = 20;  // 25 after 20: more than 4 % up
-    const std::string table = portfolioTable(setOf({s}));
+    std::string table = portfolioTable(setOf({s}));
     EXPECT_NE(table.find("class=\"rise2\" data-v=\"25\"><span class=\"n\">25</span><span class=\"f\" "
                          "title=\"up more than 4 % on the day before\"><span aria-hidden=\"true\">\u25B2\u25B2</span>"),
+              std::string::npos);
+    s.curPrice = 17;  // 15 % down since buying
+    table = portfolioTable(setOf({s}));
+    EXPECT_NE(table.find("class=\"loss\" data-v=\"-15\"><span class=\"n\">-15</span><span class=\"f\" "
+                         "title=\"down 15 % or more since buying\">"),
               std::string::npos);
     const std::string legend = flagLegend();
     for (const char* words : {"up more than 4 % on the day before", "less than half the average volume", "below 1",

@@ -52,6 +52,7 @@ float avgVolume(const StockRecord& s) {
 float psr(const StockRecord& s) { return quotient(s.curPrice, s.salesPerShare); }
 float peRatio(const StockRecord& s) { return quotient(s.curPrice, s.earnPerShare); }
 float priceToBook(const StockRecord& s) { return quotient(s.curPrice, s.bookValPerShare); }
+float cappedPe(float pe) { return above(pe, peCap) ? peCap : pe; }
 float earnYield(const StockRecord& s) { return quotient(s.earnPerShare, s.curPrice) * percent; }
 float divYield(const StockRecord& s) { return quotient(s.divPerShare, s.curPrice) * percent; }
 float roe(const StockRecord& s) { return quotient(s.earnPerShare, s.bookValPerShare) * percent; }

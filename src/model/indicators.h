@@ -18,6 +18,7 @@ constexpr float dowReference = 0.09881423f;  // 1 / 10.12, the Dow's five-year a
 constexpr float buyBelowFactor = 90.90909f;  // 100 / 1.1
 constexpr float weeksAveraged = 10.0f;
 constexpr float daysAveraged = 5.0f;
+constexpr float peCap = 99.0f;
 
 // a / b, where a zero divisor gives an infinity or a NaN as IEEE division
 // does, without tripping the sanitizer's division check.
@@ -49,6 +50,9 @@ float peRatio(const StockRecord& s);
 float priceToBook(const StockRecord& s);
 float earnYield(const StockRecord& s);
 float divYield(const StockRecord& s);
+// The PE ratio as the table line and the printout show it: no more than 99.
+// The cap applies to a ratio; a stock without earnings has none to cap.
+float cappedPe(float pe);
 float roe(const StockRecord& s);
 float roePe(const StockRecord& s);
 

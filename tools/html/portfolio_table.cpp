@@ -1,10 +1,10 @@
 #include "html/portfolio_table.h"
 
 #include <cmath>
-#include <span>
 
 #include "html/escape.h"
 #include "html/svg_parts.h"
+#include "model/flags.h"
 #include "model/indicators.h"
 
 namespace sevranto::html {
@@ -13,46 +13,8 @@ namespace {
 
 namespace ind = indicators;
 
-enum class Test { above, below, atLeast, atMost };
-
-struct Rule {
-    Flag flag;
-    Test test;
-    float factor;  // of the value compared with
-};
-
-// The screen's tests and thresholds.
-constexpr Rule againstDayBefore[] = {
-    {Flag::rise, Test::above, 1}, {Flag::fall, Test::below, 1},
-    {Flag::strongRise, Test::above, 1.04f}, {Flag::strongFall, Test::below, 0.96f}};
-constexpr Rule againstAverageVolume[] = {
-    {Flag::rise, Test::above, 1}, {Flag::strongRise, Test::above, 1.75f},
-    {Flag::fall, Test::below, 1}, {Flag::strongFall, Test::below, 0.5f}};
-constexpr Rule againstOne[] = {{Flag::strongRise, Test::below, 1}, {Flag::fall, Test::above, 1}};
-constexpr Rule sinceBuying[] = {{Flag::bigLoss, Test::atMost, -15}, {Flag::strongRise, Test::atLeast, 15}};
-constexpr Rule againstBreakEven[] = {
-    {Flag::rise, Test::above, 1}, {Flag::strongRise, Test::above, 1.15f},
-    {Flag::fall, Test::below, 1}, {Flag::bigLoss, Test::below, 0.85f}};
-constexpr Rule againstTenWeekAverage[] = {{Flag::strongRise, Test::above, 1}};
-
-// A comparison with a value that is not finite does not hold.
-bool holds(Test test, float a, float b) {
-    if (!std::isfinite(a) || !std::isfinite(b)) return false;
-    switch (test) {
-        case Test::above: return a > b;
-        case Test::below: return a < b;
-        case Test::atLeast: return a >= b;
-        case Test::atMost: return a <= b;
-    }
-    return false;
-}
-
-Flag flagBy(float value, float compared, std::span<const Rule> rules) {
-    Flag flag = Flag::none;
-    for (const Rule& r : rules)
-        if (holds(r.test, value, compared * r.factor)) flag = r.flag;
-    return flag;
-}
+using flags::Flag;
+using flags::StockFlags;
 
 struct Look {
     const char* mark = nullptr;
@@ -207,18 +169,6 @@ std::string cellHtml(const Column& c, const Cell& cell) {
 
 }  // namespace
 
-StockFlags flagsOf(const StockRecord& s) {
-    StockFlags f;
-    f.timeliness = flagBy(s.curPrice, ind::tenWeekAvg(s), againstTenWeekAverage);
-    f.price = flagBy(s.curPrice, s.lastPrices[4], againstDayBefore);
-    f.volume = flagBy(s.todayVolume, ind::avgVolume(s), againstAverageVolume);
-    f.psr = flagBy(ind::psr(s), 1, againstOne);
-    f.priceToBook = flagBy(ind::priceToBook(s), 1, againstOne);
-    f.sinceBuy = flagBy(ind::pctSinceBuy(s), 1, sinceBuying);
-    f.net = flagBy(s.curPrice, ind::breakEvenPrice(s), againstBreakEven);
-    return f;
-}
-
 std::string flagLegend() {
     std::string out = "<ul class=\"legend\" id=\"legend\">";
     for (const Looks* l : allLooks) {
@@ -250,7 +200,7 @@ std::string portfolioTable(const SavedSet& set) {
     }
     out += "</tr></thead><tbody>";
     for (int n = 1; n <= set.count; ++n) {
-        const Row row{set.stocks[n], set.header, flagsOf(set.stocks[n])};
+        const Row row{set.stocks[n], set.header, flags::flagsOf(set.stocks[n])};
         const std::string number = std::to_string(n);
         out += "<tr data-n=\"" + number + "\">";
         for (const Column& c : columns)

@@ -3,13 +3,10 @@
 #include "csv/errors.h"
 #include "csv/portfolio_files.h"
 #include "model/failure.h"
-#include "model/indicators.h"
 #include "storage/file_format.h"
 #include "storage/file_names.h"
 
 namespace sevranto::html {
-
-namespace ind = indicators;
 
 SavedSet readSavedSet(const std::string& folder, const std::string& baseName) {
     csv::ReadOnlyFolder disk(folder);
@@ -33,23 +30,10 @@ SavedSet readSavedSet(const std::string& folder, const std::string& baseName) {
     return set;
 }
 
-float Totals::pctChange() const {
-    return ind::quotient((value - commission) * ind::percent, cost) + ind::toChange;
-}
-
 Totals totalsOf(const SavedSet& set) {
     Totals t;
-    for (int n = 1; n <= set.count; ++n) {
-        const StockRecord& s = set.stocks[n];
-        t.value = t.value + ind::currentWorth(s);
-        t.cost = t.cost + ind::costBasis(s);
-        t.commission = t.commission + ind::roundTripCommission(s);
-    }
+    for (int n = 1; n <= set.count; ++n) t.add(set.stocks[n]);
     return t;
-}
-
-float shareOf(const StockRecord& s, const Totals& totals) {
-    return ind::quotient(ind::currentWorth(s) * ind::percent, totals.value);
 }
 
 }  // namespace sevranto::html

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/portfolio.h"
+#include "model/totals.h"
 
 namespace sevranto::html {
 
@@ -21,20 +22,7 @@ struct SavedSet {
 // the file and the program's message.
 SavedSet readSavedSet(const std::string& folder, const std::string& baseName);
 
-// The totals of the whole portfolio, added in stock order, and the figures
-// the overview derives from them in its order.
-struct Totals {
-    float cost = 0;
-    float value = 0;
-    float commission = 0;
-    float change() const { return value - cost; }
-    float netResult() const { return change() - commission; }
-    float pctChange() const;
-};
+// The totals of the whole portfolio, added in stock order.
 Totals totalsOf(const SavedSet& set);
-
-// A holding's share of the portfolio's value, in percent, as the overview
-// writes it.
-float shareOf(const StockRecord& s, const Totals& totals);
 
 }  // namespace sevranto::html

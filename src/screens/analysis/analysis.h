@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "model/totals.h"
 #include "screens/next.h"
 
 namespace sevranto {
@@ -11,6 +12,8 @@ namespace sevranto {
 // Draws stock lineStock on row tableRow, stores its derived fields and adds
 // the holding into the running totals.
 void drawTableLine(ProgramState& state, Io& io);
+// The running totals the table lines add into, as one value.
+Totals runningTotals(const ProgramState& state);
 
 // The column heading the screens write on row 4 above the table lines.
 inline constexpr std::string_view tableHeader =

@@ -1,4 +1,4 @@
-#include "model/indicators.h"
+#include "model/totals.h"
 #include "screens/analysis/analysis.h"
 #include "screens/menus/inner_menu.h"
 
@@ -11,15 +11,15 @@ constexpr int shareColumn = 69;
 constexpr std::string_view shareTemplate = " ###";
 
 void drawTotalsBlock(ProgramState& state, Console& con) {
-    const float change = state.totalCurVal - state.totalCost;
-    con.formatted("    Cost: #####.##", state.totalCost).endLine();
-    con.formatted(" Cur Val: #####.##", state.totalCurVal);
+    const Totals t = runningTotals(state);
+    con.formatted("    Cost: #####.##", t.cost).endLine();
+    con.formatted(" Cur Val: #####.##", t.value);
     con.atCol(40).text("Portfolio: ").text(state.portfolioName).text("  ").text(state.header.portfolioDate).endLine();
-    con.formatted(" Stk Chg:  ####.##", change).endLine();
-    con.formatted("Cmsn I/O: #####.##", state.totalCommission).endLine();
-    con.formatted(" Net Val: #####.##", state.totalCurVal - state.totalCommission).endLine();
-    con.formatted(" Net Chg: #####.##", change - state.totalCommission).endLine();
-    state.pctChg = indicators::quotient((state.totalCurVal - state.totalCommission) * 100.0f, state.totalCost) + -100.0f;
+    con.formatted(" Stk Chg:  ####.##", t.change()).endLine();
+    con.formatted("Cmsn I/O: #####.##", t.commission).endLine();
+    con.formatted(" Net Val: #####.##", t.netValue()).endLine();
+    con.formatted(" Net Chg: #####.##", t.netResult()).endLine();
+    state.pctChg = t.pctChange();
     con.formatted(" Pct Chg: #####.##", state.pctChg).text("%").endLine();
 }
 
@@ -39,9 +39,10 @@ Next overview(ProgramState& state, Io& io, bool clearFirst) {
     }
 
     if (state.totalCost != 0.0f) {
+        const Totals totals = runningTotals(state);
         for (int i = 1; i <= n; ++i) {
             const StockRecord& s = state.stock(static_cast<int>(state.selectedStocks[i]));
-            const float share = indicators::quotient(s.curPrice * s.numShares * 100.0f, state.totalCurVal);
+            const float share = shareOf(s, totals);
             con.at(i + firstRow - 1, shareColumn).formatted(shareTemplate, share).endLine();
         }
         state.selectedCount = 0;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "model/flags.h"
 #include "model/indicators.h"
 #include "screens/reports/reports.h"
 
@@ -15,13 +16,13 @@ constexpr std::string_view downMark = "\xA4";  // byte 164
 constexpr std::string_view noMark = " ";
 constexpr std::string_view noSignal = " NMF ";
 
-using ind::above;
-using ind::atLeast;
-using ind::atMost;
-
-std::string_view moveMark(float value, float upBound, float downBound) {
-    if (atLeast(value, upBound)) return upMark;
-    if (atMost(value, downBound)) return downMark;
+// A move's mark takes its column even when there is none.
+std::string_view moveMark(flags::Mark m) {
+    switch (m) {
+        case flags::Mark::up: return upMark;
+        case flags::Mark::down: return downMark;
+        case flags::Mark::none: break;
+    }
     return noMark;
 }
 
@@ -35,39 +36,31 @@ std::string_view signalText(ind::Signal signal) {
     return noSignal;
 }
 
-std::string_view breakEvenMark(float curPrice, float breakEvenPrice) {
-    if (atMost(curPrice, breakEvenPrice * 0.85f)) return downMark;
-    if (atLeast(curPrice, breakEvenPrice * 1.15f)) return upMark;
-    return {};
-}
-
 void printStockLine(ProgramState& state, StockRecord& s, LinePrinter& p) {
     ind::storeAverages(s);
+    const flags::PrintMarks marks = flags::printMarksOf(s);
     p.text(s.ticker).tab(6);
-    p.text(s.tenWeekAvg < s.curPrice ? "a" : "b");
+    p.text(marks.aboveTenWeekAverage ? "a" : "b");
     p.formatted("#", s.timeliness);
     p.formatted(" ##.##", s.buyPrice);
     p.formatted(" ##.##", s.curPrice);
-    p.text(moveMark(s.curPrice, s.lastPrices[4] * 1.04f, s.lastPrices[4] * 0.96f));
+    p.text(moveMark(marks.price));
     p.formatted("##.##", ind::dayChange(s));
     p.formatted("######", s.todayVolume);
-    p.text(moveMark(s.todayVolume, s.avgVolume * 1.75f, s.avgVolume * 0.5f));
+    p.text(moveMark(marks.volume));
     p.formatted("##.#", s.tenWeekAvg);
     state.buyValue = ind::buyValue(s);
     p.text(signalText(ind::buyValueSignal(state.buyValue)));
     p.text(signalText(ind::roePeSignal(ind::roePe(s), state.header.marketRoePe)));
     p.formatted(" #.##", ind::psr(s));
-    // A stock without earnings has no ratio to cap.
-    const float pe = ind::peRatio(s);
-    if (above(pe, 99.0f)) p.text(" 99");
-    else p.formatted(" ##", pe);
+    p.formatted(" ##", ind::cappedPe(ind::peRatio(s)));
     p.formatted("  #.#", ind::priceToBook(s));
     ind::storeCommissions(s);
     p.formatted(" ###", ind::pctSinceBuy(s));
     p.formatted(" ###", s.roundTripCommission);
     p.formatted(" ##.##", s.breakEvenPrice);
     p.formatted("#####", ind::netResult(s));
-    p.text(breakEvenMark(s.curPrice, s.breakEvenPrice));
+    p.text(marks.breakEven == flags::Mark::none ? std::string_view{} : moveMark(marks.breakEven));
     p.text(" ").endLine();
 }
 
