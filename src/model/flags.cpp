@@ -20,12 +20,14 @@ Flag againstDayBefore(float price, float dayBefore) {
     return f;
 }
 
-Flag againstAverageVolume(float volume, float average) {
+// Up, strongly up, down, then far down: the volume against its average
+// and the price against break-even.
+Flag upThenDown(float value, float compared, float upFactor, float downFactor, Flag farDown) {
     Flag f = Flag::none;
-    if (above(volume, average)) f = Flag::rise;
-    if (above(volume, average * volumeUp)) f = Flag::strongRise;
-    if (below(volume, average)) f = Flag::fall;
-    if (below(volume, average * volumeDown)) f = Flag::strongFall;
+    if (above(value, compared)) f = Flag::rise;
+    if (above(value, compared * upFactor)) f = Flag::strongRise;
+    if (below(value, compared)) f = Flag::fall;
+    if (below(value, compared * downFactor)) f = farDown;
     return f;
 }
 
@@ -44,15 +46,6 @@ Flag sinceBuying(float pct) {
     return f;
 }
 
-Flag againstBreakEven(float price, float breakEven) {
-    Flag f = Flag::none;
-    if (above(price, breakEven)) f = Flag::rise;
-    if (above(price, breakEven * netUp)) f = Flag::strongRise;
-    if (below(price, breakEven)) f = Flag::fall;
-    if (below(price, breakEven * netDown)) f = Flag::bigLoss;
-    return f;
-}
-
 Mark strongMove(float value, float upBound, float downBound) {
     if (atLeast(value, upBound)) return Mark::up;
     if (atMost(value, downBound)) return Mark::down;
@@ -66,11 +59,11 @@ StockFlags flagsOf(const StockRecord& s) {
     StockFlags f;
     if (below(ind::tenWeekAvg(s), s.curPrice)) f.timeliness = Flag::strongRise;
     f.price = againstDayBefore(s.curPrice, s.lastPrices[4]);
-    f.volume = againstAverageVolume(s.todayVolume, ind::avgVolume(s));
+    f.volume = upThenDown(s.todayVolume, ind::avgVolume(s), volumeUp, volumeDown, Flag::strongFall);
     f.psr = againstOne(ind::psr(s));
     f.priceToBook = againstOne(ind::priceToBook(s));
     f.sinceBuy = sinceBuying(ind::pctSinceBuy(s));
-    f.net = againstBreakEven(s.curPrice, ind::breakEvenPrice(s));
+    f.net = upThenDown(s.curPrice, ind::breakEvenPrice(s), netUp, netDown, Flag::bigLoss);
     return f;
 }
 
