@@ -20,7 +20,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "tests"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "html"))
 from bench_portfolio import portfolio  # noqa: E402
 from bench_run import TIME, copy_examples, count, peak_rss, tool  # noqa: E402
 import devtools  # noqa: E402

@@ -22,7 +22,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
-sys.path.insert(0, os.path.join(SOURCE, "tests"))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "terminal"))
 import tmux_screen  # noqa: E402
 
 # (what, key): keys as tmux send-keys arguments; "-l x" sends x literally.

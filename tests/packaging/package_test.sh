@@ -61,7 +61,7 @@ echo mine >"$work/home/stocks/SEVRANTO.POR"
 HOME="$work/home" bash -eu -c "$start_lines" || fail "the start lines fail when run again"
 [ "$(cat "$work/home/stocks/SEVRANTO.POR")" = mine ] || fail "the start lines run again replace the portfolio"
 # The README gives the same lines, for the package's /usr.
-readme=$(cat "$(dirname "$0")/../README.md")
+readme=$(cat "$(dirname "$0")/../../README.md")
 [[ "$readme" == *$'```\n'"${start_lines//$samples//usr/share/sevranto/examples}"$'\n'"cd ~/stocks && sevranto"$'\n```'* ]] ||
   fail "the README does not give the start lines of the help"
 

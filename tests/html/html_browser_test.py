@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-EXAMPLES = os.path.join(HERE, "..", "examples")
+EXAMPLES = os.path.join(HERE, "..", "..", "examples")
 HOSTILE_NAME = "E\"<x>&'"
 HOSTILE_TITLE = "</title><x-evil>\"&amp;'"
 HOSTILE_TICKER = "</svg><x-evil>&amp;'"

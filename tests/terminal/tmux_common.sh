@@ -6,7 +6,7 @@ command -v tmux >/dev/null || { echo "tmux is missing (scripts/bootstrap install
 
 program=$(realpath "$1")
 replay=$(realpath "$2")
-source_dir=$(dirname "$here")
+source_dir=$(dirname "$(dirname "$here")")
 screen_tool="python3 $here/tmux_screen.py"
 
 unset TMUX

@@ -1,5 +1,5 @@
 // The CSV files investors have, as quote sites, brokers and spreadsheets
-// write them (tests/csv_layouts/), through sevranto-csv and the program's own
+// write them (tests/csv/csv_layouts/), through sevranto-csv and the program's own
 // imports: every price and volume that reaches the portfolio is the file's,
 // or the tool stops naming the line.
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace sevranto {
 namespace {
 
-const fs::path layouts = fs::path(SEVRANTO_SOURCE_DIR) / "tests" / "csv_layouts";
+const fs::path layouts = fs::path(SEVRANTO_SOURCE_DIR) / "tests" / "csv" / "csv_layouts";
 
 struct Quote {
     float price;
