@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/flow.h"
+#include "app/headless.h"
 #include "model/failure.h"
 #include "platform/disk.h"
 
@@ -199,6 +200,54 @@ TEST(Soak, RandomKeysOverAnEmptyPortfolio) {
     expectCovered(r, {Next::TitleScreen, Next::MainMenu, Next::DatePrompts, Next::OverviewClear, Next::CommandLine,
                       Next::PortList, Next::StockScreen, Next::SelectMenu, Next::ChangeMenu, Next::AddStock,
                       Next::WeeklyRoll, Next::DailyImport, Next::ExtraImport});
+}
+
+}  // namespace
+}  // namespace sevranto
+
+namespace sevranto {
+namespace {
+
+std::string rowStart(const Screen& s, int row, std::size_t n) { return s.rowText(row).substr(0, n); }
+
+struct Harness {
+    MemoryDisk disk;
+    Headless h{disk};
+};
+
+TEST(LinePrompt, ControlCBreaksTheProgram) {
+    Harness t;
+    EXPECT_TRUE(t.h.run("<c-c>", Next::DatePrompts));
+    EXPECT_TRUE(t.h.broke);
+    ASSERT_FALSE(t.h.con.reports().empty());
+    EXPECT_EQ(t.h.con.reports().back(), "*Break");
+}
+
+// Control-C echoes nothing: the typed text stays as it was and the break
+// report starts on the next line.
+TEST(LinePrompt, ControlCLeavesTheLineAndReportsBelowIt) {
+    Harness t;
+    EXPECT_TRUE(t.h.run("12<c-c>", Next::DatePrompts));
+    EXPECT_EQ(t.h.screen().rowText(2).substr(60, 20), "12" + std::string(18, ' '));
+    EXPECT_EQ(rowStart(t.h.screen(), 3, 18), "*Break at address ");
+    EXPECT_EQ(t.h.screen().row(), 5);
+    EXPECT_EQ(t.h.screen().col(), 1);
+}
+
+// A fault of the program's own (here an index outside the table) abandons
+// the operation and returns to the command line with the portfolio intact.
+TEST(Dispatcher, ProgramFaultIsReportedNotFatal) {
+    MemoryDisk disk;
+    Headless h(disk);
+    h.state.header.stockCount = 1;
+    h.state.stocks[1].ticker = "KEEP";
+    h.state.selectedCount = 1;
+    h.state.selectedStocks[1] = 0;
+    EXPECT_FALSE(h.run("", Next::OverviewClear));
+    ASSERT_EQ(h.con.reports().size(), 1u);
+    EXPECT_EQ(h.con.reports()[0], "Illegal function call");
+    EXPECT_EQ(h.screen().rowText(2).substr(0, 4), "Add ");
+    EXPECT_EQ(h.state.stocks[1].ticker, "KEEP");
 }
 
 }  // namespace

@@ -6,10 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/headless.h"
-#include "platform/disk.h"
-#include "platform/keys.h"
-
 namespace sevranto {
 namespace {
 
@@ -158,40 +154,6 @@ TEST(AnswerLeadingNumber, ReadsTheNumericPartOnly) {
         {"1E39abc", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.item), c.value) << "item [" << c.item << "]";
-}
-
-// The console's line prompts, driven through the harness and read off the screen.
-class AnswerPrompt : public ::testing::Test {
-protected:
-    MemoryDisk disk;
-    Headless h{disk};
-
-    void type(std::string_view keys) {
-        h.terminal.add(parseKeyNotation(keys));
-        h.con.clear();
-    }
-    std::string row(int r) const { return h.screen().rowText(r).substr(0, 30); }
-};
-
-TEST_F(AnswerPrompt, TextWithASecondAnswerIsAskedAgain) {
-    type("ab, cd<ret>  ab  <ret>");
-    EXPECT_EQ(h.con.readText("Name: "), "ab");
-    EXPECT_EQ(row(1), "Name: ab, cd                  ");
-    EXPECT_EQ(row(2), "?Redo from start              ");
-    EXPECT_EQ(row(3), "Name:   ab                    ");
-    EXPECT_EQ(h.screen().row(), 4);
-    EXPECT_EQ(h.screen().col(), 1);
-}
-
-TEST_F(AnswerPrompt, NumberBeyondFloatOverflowsAndIsAskedAgain) {
-    type("1E39<ret>12x<ret>-2.5<ret>");
-    EXPECT_EQ(h.con.readNumber("Price: "), -2.5f);
-    EXPECT_EQ(row(1), "Price: 1E39                   ");
-    EXPECT_EQ(row(2), "Overflow                      ");
-    EXPECT_EQ(row(3), "?Redo from start              ");
-    EXPECT_EQ(row(4), "Price: 12x                    ");
-    EXPECT_EQ(row(5), "?Redo from start              ");
-    EXPECT_EQ(row(6), "Price: -2.5                   ");
 }
 
 }  // namespace

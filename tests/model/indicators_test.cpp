@@ -253,5 +253,18 @@ TEST(Indicators, StoredDerivedFieldsAreTheIndicators) {
     EXPECT_EQ(s.breakEvenPrice, 20.92f);
 }
 
+// The build must not fuse a multiply and an add: the commission of one share
+// at 13.08 rounds differently when fused.
+TEST(FloatingPoint, NoFusedMultiplyAdd) {
+    StockRecord s;
+    s.numShares = 1;
+    s.buyPrice = 13.08f;
+    float product = static_cast<float>(static_cast<double>(s.numShares * s.buyPrice) * static_cast<double>(0.008f));
+    float stepwise = static_cast<float>(static_cast<double>(product) + 28.0);
+    float fused = std::fma(s.numShares * s.buyPrice, 0.008f, 28.0f);
+    ASSERT_NE(stepwise, fused) << "the case no longer tells the two apart";
+    EXPECT_EQ(indicators::buyCommission(s), stepwise);
+}
+
 }  // namespace
 }  // namespace sevranto

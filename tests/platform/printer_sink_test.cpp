@@ -147,3 +147,29 @@ TEST(FilePrinterDevices, APrintPipeWhoseReaderLeavesIsAFaultNotTheEnd) {
 
 }  // namespace
 }  // namespace sevranto
+
+namespace sevranto {
+namespace {
+
+TEST(FilePrinter, AppendsEachReportAndReportsAFault) {
+    testing::TempFolder temp;
+    const std::string dir = temp.path;
+    FilePrinter printer(dir + "/PRINTER.PRN");
+    printer.send("one\r\n");
+    printer.flush();
+    printer.send("two\r\n");
+    printer.flush();
+    EXPECT_EQ(testing::slurp(dir + "/PRINTER.PRN"), "one\r\ntwo\r\n");
+
+    FilePrinter nowhere(dir + "/missing/PRINTER.PRN");
+    nowhere.send("lost");
+    try {
+        nowhere.flush();
+        FAIL() << "no fault";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message, "Device Fault");
+    }
+}
+
+}  // namespace
+}  // namespace sevranto

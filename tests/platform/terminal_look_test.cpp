@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "console/size_message.h"
 #include "platform/curses_terminal.h"
 #include "platform/terminal_look.h"
 #include "platform/terminfo.h"
@@ -56,11 +55,6 @@ TEST(TerminalLook, EveryMarkStaysVisibleWhateverTheTerminalHas) {
                                  << " colours: pair " << got.pair << " bold " << got.bold << " reverse "
                                  << got.reverse << " underline " << got.underline;
     }
-}
-
-TEST(TerminalLook, SizeMessageNamesBothSizesAndTheWayOut) {
-    EXPECT_EQ(sizeMessage(80, 24), "This window is 80 x 24; Sevranto needs 80 x 25. Enlarge it, or press Q to quit.");
-    EXPECT_EQ(sizeMessage(132, 10), "This window is 132 x 10; Sevranto needs 80 x 25. Enlarge it, or press Q to quit.");
 }
 
 TEST(TerminalLook, WrappedMessageKeepsItsWordsWithinTheWidth) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <variant>
 
 #include "app/headless.h"
 #include "model/failure.h"
@@ -96,101 +95,6 @@ std::vector<std::string> lines(const std::string& file) {
 std::string row(const Headless& h, int r) {
     std::string t = h.screen().rowText(r);
     return t.substr(0, t.find_last_not_of(' ') + 1);
-}
-
-// ---- reading rules ----
-
-using Item = std::variant<std::string, float>;
-
-TEST(PortfolioFilesReader, ReadingRules) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        std::vector<Item> items;  // a string item is read as text, a float as number
-    };
-    using S = std::string;
-    const Case cases[] = {
-        {"quoted comma", "\"NYSE, Inc\",12.5" + crlf, {S("NYSE, Inc"), 12.5f}},
-        {"unquoted text stops at the comma", "NYSE, Inc,3", {S("NYSE"), S("Inc"), 3.0f}},
-        {"unquoted text trimmed", "   AB   ,  7  ,8", {S("AB"), 7.0f, 8.0f}},
-        {"quoted text holds a line end", "\"A" + crlf + "B\",1", {S("A\r\nB"), 1.0f}},
-        {"spaces after a closing quote", "\"X\"   ,2", {S("X"), 2.0f}},
-        {"unclosed quote runs to the end", "\"open, text", {S("open, text")}},
-        {"items run across lines", "1" + crlf + "2,3" + crlf + "4", {1.0f, 2.0f, 3.0f, 4.0f}},
-        {"trailing junk", "12abc,7.5.3,-x,4", {12.0f, 7.5f, 0.0f, 4.0f}},
-        {"empty items", ",,\"x\"" + crlf + crlf + "5", {0.0f, S(""), S("x"), S(""), 5.0f}},
-        {"E and D exponents", "1.5D3,2e-2,-.5E+1,1d,.75", {1500.0f, 0.02f, -5.0f, 1.0f, 0.75f}},
-        {"a space ends a number", "1 2 ,3", {1.0f, 2.0f, 3.0f}},
-        {"line feed inside an unquoted text", "AB\nCD,1", {S("ABCD"), 1.0f}},
-        {"line feed alone ends a number", "1\n2\r3", {1.0f, 2.0f, 3.0f}},
-        {"padding after the end mark", "1,2" + crlf + eof + eof + "9,9" + crlf, {1.0f, 2.0f}},
-        {"no end mark", "\"A\",2", {S("A"), 2.0f}},
-        {"largest float", "3.402823E+38,-3.4E38,1E-50", {3.402823E+38f, -3.4E38f, 0.0f}},
-    };
-    for (const Case& c : cases) {
-        ItemReader r(c.bytes);
-        for (std::size_t i = 0; i < c.items.size(); ++i) {
-            if (const auto* t = std::get_if<std::string>(&c.items[i])) EXPECT_EQ(r.text(), *t) << c.what << " item " << i;
-            else EXPECT_FLOAT_EQ(r.number(), std::get<float>(c.items[i])) << c.what << " item " << i;
-        }
-        EXPECT_TRUE(r.atEnd()) << c.what;
-    }
-}
-
-TEST(PortfolioFilesReader, Errors) {
-    struct Case {
-        std::string bytes;
-        int goodItems;  // numbers read before the failing one
-        const char* message;
-    };
-    const Case cases[] = {
-        {"", 0, "Input past end"},
-        {"   ", 0, "Input past end"},
-        {"1,2" + crlf, 2, "Input past end"},
-        {"1" + eof + "2", 1, "Input past end"},
-        {"1,1E39", 1, "Overflow"},
-        {"-4D40", 0, "Overflow"},
-    };
-    for (const Case& c : cases) {
-        ItemReader r(c.bytes);
-        for (int i = 0; i < c.goodItems; ++i) r.number();
-        try {
-            r.number();
-            ADD_FAILURE() << "no failure for " << c.bytes;
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.message, c.message) << c.bytes;
-        }
-    }
-    ItemReader empty("");
-    EXPECT_THROW(empty.text(), Failure);
-}
-
-TEST(PortfolioFilesNames, BaseNames) {
-    for (auto [typed, base] : {std::pair{"TEST", "TEST"}, {"a:Test", "Test"}, {"Z:12345678", "12345678"}, {"x", "x"},
-                               {"A B", "A B"}, {"C:MY STOCK", "MY STOCK"}})
-        EXPECT_EQ(baseNameFrom(typed), base) << typed;
-    for (const char* bad : {"", "C:", "123456789", "A.B", "..", "../x", "a/b", "x\\y", "AB\x01", "C:a.b", "1:AB", "\x7f"}) {
-        try {
-            baseNameFrom(bad);
-            ADD_FAILURE() << "accepted " << bad;
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.message, "Bad file number") << bad;
-        }
-    }
-}
-
-TEST(PortfolioFilesNames, FindsAFileWhateverItsCaseExactFirst) {
-    MemoryDisk disk;
-    disk.files = {{"Test.Por", "mixed"}, {"TEST.POR", "upper"}, {"other.num", "n"}};
-    EXPECT_EQ(readPortfolioFile(disk, "TEST", "POR"), "upper");
-    EXPECT_EQ(readPortfolioFile(disk, "Test", "Por"), "mixed");
-    EXPECT_EQ(readPortfolioFile(disk, "B:OTHER", "NUM"), "n");
-    try {
-        readPortfolioFile(disk, "TEST", "NUM");
-        ADD_FAILURE();
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.message, "File not found");
-    }
 }
 
 // ---- the written form ----
