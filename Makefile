@@ -1,5 +1,9 @@
 # make run   installs what is missing, builds, and starts the program in portfolio/
-# make test  installs what is missing, builds, and runs every test
+# make test  installs what is missing, builds, and runs every test; the build
+#            takes JOBS jobs (the cores), ctest twice as many, since most
+#            tests wait (tmux, timeouts, children) more than they compute.
+#            ctest -L LABEL runs one folder's tests: model, platform, console,
+#            storage, screens, app, csv, html, print, replay, terminal, package.
 JOBS ?= $(shell nproc)
 
 # make install  installs under PREFIX (default /usr/local), staged under DESTDIR
@@ -24,7 +28,7 @@ run: build
 test: bootstrap
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DSEVRANTO_SANITIZE=ON
 	cmake --build build-test -j $(JOBS)
-	ctest --test-dir build-test -j $(JOBS) --output-on-failure
+	ctest --test-dir build-test -j $$(( $(JOBS) * 2 )) --output-on-failure
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Checks the include graph of src/ folder by folder.
+"""Checks the include graph of src/ folder by folder, and of tests/.
 
 Each folder belongs to a layer. A file may include headers of its own layer
 and of the layers below it, never of a layer above or beside it, and the
 folders of one layer (the screen groups) may not include each other in a
-cycle. Prints every offending include and exits 1 when there is one.
+cycle. Given the tests and the tools too, each folder of tests/ may include
+only the layers its test executable links (TEST_REACH) and the test helpers
+of the folders below it. Prints every offending include and exits 1 when
+there is one.
 
-usage: check_layers.py SRC_DIR
+usage: check_layers.py SRC_DIR [TESTS_DIR TOOLS_DIR]
 """
 import os
 import re
@@ -31,12 +34,84 @@ def folder_of(path, src):
     return os.path.dirname(os.path.relpath(path, src)).replace(os.sep, "/")
 
 
+# What each folder of tests/ may include: folders of src/ ("model"), of
+# tools/ ("tools/csv"), of tests/ ("tests/platform", the helpers there), and
+# single headers. The screens are driven through the program's harness,
+# app/headless.h, and nothing else of app; so are the CSV tool's tests, which
+# hold what the tool writes against what the program reads, shows and prints.
+# The process tests (terminal) run the built programs and link none.
+BELOW_CONSOLE = ["model", "platform", "tests/model", "tests/platform"]
+SCREENS = BELOW_CONSOLE + ["console", "storage", "screens", "app/headless.h"]
+TEST_REACH = {
+    "model": ["model", "tests/model"],
+    "platform": BELOW_CONSOLE,
+    "console": BELOW_CONSOLE + ["console"],
+    "storage": BELOW_CONSOLE + ["storage"],
+    "screens": SCREENS,
+    "app": SCREENS + ["app"],
+    "replay": SCREENS + ["app"],
+    "csv": SCREENS + ["tools/csv", "tests/csv"],
+    "html": BELOW_CONSOLE + ["storage", "tools/csv", "tools/html"],
+    "print": ["tools/print"],
+    "terminal": ["tests/platform"],
+}
+HELPER_FOLDERS = ["model", "platform", "csv"]
+
+
+def where_in(path, roots):
+    """The key of `path` for TEST_REACH: "model", "tools/csv", "tests/platform"."""
+    for prefix, root in roots:
+        rel = os.path.relpath(path, root)
+        if not rel.startswith(".."):
+            folder = os.path.dirname(rel).replace(os.sep, "/")
+            if prefix == "" and folder.startswith("screens"):
+                folder = "screens"
+            return (prefix + folder, prefix + rel.replace(os.sep, "/"))
+    return None
+
+
+def check_tests(src, tests, tools):
+    problems = []
+    roots = [("", src), ("tools/", tools), ("tests/", tests)]
+    for root, _, files in os.walk(tests):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, tests)
+            top = rel.split(os.sep)[0]
+            if top not in TEST_REACH:
+                problems.append(f"tests/{rel}: folder '{top}' has no test executable")
+                continue
+            reach = TEST_REACH[top]
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for line_no, target in ((text.count("\n", 0, m.start()) + 1, m.group(1))
+                                    for m in INCLUDE.finditer(text)):
+                candidates = [os.path.join(root, target), os.path.join(src, target), os.path.join(tools, target)]
+                candidates += [os.path.join(tests, h, target) for h in HELPER_FOLDERS]
+                candidates += [os.path.join(tools, "print", target)]
+                found = next((c for c in candidates if os.path.exists(c)), None)
+                where = f"tests/{rel}:{line_no}: includes \"{target}\""
+                if found is None:
+                    problems.append(f"{where}, which is nowhere")
+                    continue
+                if os.path.dirname(os.path.abspath(found)) == os.path.abspath(root):
+                    continue
+                folder, header = where_in(os.path.abspath(found), roots)
+                if folder not in reach and header not in reach:
+                    problems.append(f"{where} from {header}, above what tests/{top} may reach")
+    return problems
+
+
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 4):
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     src = os.path.abspath(sys.argv[1])
     problems = []
+    if len(sys.argv) == 4:
+        problems += check_tests(src, os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]))
     edges = {}
     for root, _, files in os.walk(src):
         for name in sorted(files):
