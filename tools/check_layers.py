@@ -56,6 +56,8 @@ TEST_REACH = {
     "terminal": ["tests/platform"],
 }
 HELPER_FOLDERS = ["model", "platform", "csv"]
+# The folders whose scripts CMake runs as tests.
+SCRIPT_FOLDERS = {"terminal", "packaging", "print", "html"}
 
 
 def where_in(path, roots):
@@ -75,13 +77,15 @@ def check_tests(src, tests, tools):
     roots = [("", src), ("tools/", tools), ("tests/", tests)]
     for root, _, files in os.walk(tests):
         for name in sorted(files):
-            if not name.endswith((".h", ".cpp")):
-                continue
             path = os.path.join(root, name)
             rel = os.path.relpath(path, tests)
-            top = rel.split(os.sep)[0]
+            top = rel.split(os.sep)[0] if os.sep in rel else ""
+            if name.endswith(("_test.sh", "_test.py")) and top not in SCRIPT_FOLDERS:
+                problems.append(f"tests/{rel}: a test script outside {', '.join(sorted(SCRIPT_FOLDERS))}, which no test runs")
+            if not name.endswith((".h", ".cpp")):
+                continue
             if top not in TEST_REACH:
-                problems.append(f"tests/{rel}: folder '{top}' has no test executable")
+                problems.append(f"tests/{rel}: outside the folders that have a test executable")
                 continue
             reach = TEST_REACH[top]
             with open(path, encoding="utf-8", errors="replace") as f:
