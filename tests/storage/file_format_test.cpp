@@ -79,5 +79,30 @@ TEST(PortfolioFilesReader, Errors) {
     EXPECT_THROW(empty.text(), Failure);
 }
 
+TEST(ItemReaderLimits, TextsAreCutToTheirFirst255Characters) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string text;
+    };
+    const std::string a300(300, 'a'), a255(255, 'a');
+    const Case cases[] = {
+        {"a quoted text", "\"" + a300 + "\",7", a255},
+        {"an unquoted text", a300 + ",7", a255},
+        {"an unquoted text with line feeds inside", std::string(200, 'a') + "\n" + std::string(100, 'a') + ",7", a255},
+        {"trailing spaces beyond the cut", "abc" + std::string(300, ' ') + ",7", "abc"},
+        {"spaces at the cut before more text", std::string(254, 'a') + "     b,7", std::string(254, 'a') + " "},
+        {"a quoted text running to the end", "\"" + a300, a255},
+    };
+    for (const Case& c : cases) {
+        ItemReader r(c.bytes);
+        EXPECT_EQ(r.text(), c.text) << c.what;
+        if (c.bytes.back() == '7') {
+            EXPECT_EQ(r.number(), 7) << c.what << ": the item after it is read whole";
+        }
+        EXPECT_TRUE(r.atEnd()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace sevranto
