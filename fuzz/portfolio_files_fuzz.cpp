@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "platform/disk.h"
 
 using namespace sevranto;

@@ -22,7 +22,7 @@ LAYERS = [
     (["platform"], False),
     (["console", "storage"], False),
     (["screens", "screens/menus", "screens/maintenance", "screens/analysis",
-      "screens/reports", "screens/imports"], True),
+      "screens/reports", "screens/imports", "screens/program"], True),
     (["app"], False),
 ]
 RANK = {folder: rank for rank, (folders, _) in enumerate(LAYERS) for folder in folders}
@@ -36,12 +36,12 @@ def folder_of(path, src):
 
 # What each folder of tests/ may include: folders of src/ ("model"), of
 # tools/ ("tools/csv"), of tests/ ("tests/platform", the helpers there), and
-# single headers. The screens are driven through the program's harness,
-# app/headless.h, and nothing else of app; so are the CSV tool's tests, which
-# hold what the tool writes against what the program reads, shows and prints.
+# single headers. The screens are driven through their dispatcher and its
+# harness (screens/program/headless.h); so are the CSV tool's tests, which hold what
+# the tool writes against what the program reads, shows and prints.
 # The process tests (terminal) run the built programs and link none.
 BELOW_CONSOLE = ["model", "platform", "tests/model", "tests/platform"]
-SCREENS = BELOW_CONSOLE + ["console", "storage", "screens", "app/headless.h"]
+SCREENS = BELOW_CONSOLE + ["console", "storage", "screens", "screens/program/headless.h"]
 TEST_REACH = {
     "model": ["model", "tests/model"],
     "platform": BELOW_CONSOLE,

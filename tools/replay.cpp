@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "platform/command_line.h"
 #include "platform/directory_disk.h"
 #include "platform/file_mode.h"

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/flow.h"
+#include "screens/program/flow.h"
 #include "app/sample_folder.h"
 #include "console/size_message.h"
 #include "model/failure.h"

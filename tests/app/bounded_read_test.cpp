@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "model/failure.h"
 #include "platform/disk.h"
 #include "storage/file_format.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "bounded.h"
 #include "platform/directory_disk.h"
 #include "storage/file_format.h"

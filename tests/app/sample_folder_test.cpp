@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "model/number_text.h"
 #include "platform/directory_disk.h"
 #include "platform/disk.h"

@@ -21,7 +21,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "bounded.h"
 #include "platform/directory_disk.h"
 #include "platform/folder_lock.h"

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "csv/add.h"
 #include "csv/csv_reader.h"
 #include "csv/errors.h"

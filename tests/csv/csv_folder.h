@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "platform/directory_disk.h"
 #include "storage/file_format.h"
 #include "temp_folder.h"

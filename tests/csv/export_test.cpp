@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "csv/csv_reader.h"
 #include "csv/export.h"
 #include "fixtures.h"

@@ -11,7 +11,7 @@
 #include <map>
 #include <sstream>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "platform/directory_disk.h"
 #include "storage/file_format.h"
 #include "csv_folder.h"

@@ -19,7 +19,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "platform/directory_disk.h"
 #include "temp_folder.h"
 

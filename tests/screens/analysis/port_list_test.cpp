@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "platform/disk.h"
 #include "screens/analysis/analysis.h"
 

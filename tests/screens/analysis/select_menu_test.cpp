@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "platform/disk.h"
 #include "screens/analysis/analysis.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "fixtures.h"
 #include "platform/disk.h"
 #include "screens/analysis/analysis.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "model/indicators.h"
 #include "platform/disk.h"
 #include "screens/analysis/analysis.h"

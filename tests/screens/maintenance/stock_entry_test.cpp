@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "platform/disk.h"
 #include "screens/maintenance/stock_entry.h"
 

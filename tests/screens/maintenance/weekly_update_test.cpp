@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "platform/disk.h"
 #include "screens/maintenance/weekly_update.h"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "console/program_clock.h"
 #include "platform/disk.h"
 #include "screens/menus/main_menu.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "platform/disk.h"
 #include "screens/menus/inner_menu.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "model/failure.h"
 #include "platform/disk.h"
 #include "screens/menus/portfolio_dialogs.h"

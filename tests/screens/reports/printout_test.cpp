@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "fixtures.h"
 #include "model/failure.h"
 #include "model/indicators.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
+#include "screens/program/headless.h"
 #include "fixtures.h"
 #include "platform/disk.h"
 #include "screens/reports/reports.h"

@@ -9,8 +9,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/flow.h"
-#include "app/headless.h"
+#include "screens/program/flow.h"
+#include "screens/program/headless.h"
 #include "model/failure.h"
 #include "platform/disk.h"
 

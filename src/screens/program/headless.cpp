@@ -1,4 +1,4 @@
-#include "app/headless.h"
+#include "screens/program/headless.h"
 
 #include "model/failure.h"
 

@@ -1,4 +1,4 @@
-#include "app/flow.h"
+#include "screens/program/flow.h"
 
 #include <exception>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/flow.h"
+#include "screens/program/flow.h"
 #include "platform/clock.h"
 #include "platform/disk.h"
 #include "platform/printer_sink.h"
