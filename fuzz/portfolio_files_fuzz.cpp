@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "screens/program/headless.h"
 #include "platform/disk.h"
+#include "screens/program/headless.h"
 
 using namespace sevranto;
 

@@ -16,13 +16,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "screens/program/headless.h"
 #include "platform/command_line.h"
 #include "platform/directory_disk.h"
 #include "platform/file_mode.h"
 #include "platform/guarded_main.h"
 #include "platform/output_file.h"
 #include "platform/write_all.h"
+#include "screens/program/headless.h"
 #include "storage/owned_names.h"
 
 using namespace sevranto;

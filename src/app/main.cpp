@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <string>
 
-#include "screens/program/flow.h"
 #include "app/sample_folder.h"
 #include "console/size_message.h"
 #include "model/failure.h"
@@ -11,6 +10,7 @@
 #include "platform/directory_disk.h"
 #include "platform/output_file.h"
 #include "platform/printer_sink.h"
+#include "screens/program/flow.h"
 
 using namespace sevranto;
 

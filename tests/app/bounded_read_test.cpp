@@ -5,9 +5,9 @@
 #include <cstring>
 #include <functional>
 
-#include "screens/program/headless.h"
 #include "model/failure.h"
 #include "platform/disk.h"
+#include "screens/program/headless.h"
 #include "storage/file_format.h"
 
 namespace sevranto {

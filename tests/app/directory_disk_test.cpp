@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "screens/program/headless.h"
 #include "bounded.h"
 #include "platform/directory_disk.h"
+#include "screens/program/headless.h"
 #include "storage/file_format.h"
 #include "temp_folder.h"
 

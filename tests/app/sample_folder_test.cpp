@@ -14,10 +14,10 @@
 #include <tuple>
 #include <vector>
 
-#include "screens/program/headless.h"
 #include "model/number_text.h"
 #include "platform/directory_disk.h"
 #include "platform/disk.h"
+#include "screens/program/headless.h"
 #include "storage/file_format.h"
 
 namespace sevranto {

@@ -21,10 +21,10 @@
 #include <set>
 #include <sstream>
 
-#include "screens/program/headless.h"
 #include "bounded.h"
 #include "platform/directory_disk.h"
 #include "platform/folder_lock.h"
+#include "screens/program/headless.h"
 #include "storage/file_format.h"
 #include "temp_folder.h"
 

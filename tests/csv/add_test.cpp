@@ -4,13 +4,13 @@
 #include <tuple>
 #include <vector>
 
-#include "screens/program/headless.h"
 #include "csv/add.h"
 #include "csv/csv_reader.h"
 #include "csv/errors.h"
 #include "csv_faults.h"
 #include "model/cp437.h"
 #include "platform/disk.h"
+#include "screens/program/headless.h"
 
 namespace sevranto::csv {
 namespace {

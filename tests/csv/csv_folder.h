@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "screens/program/headless.h"
 #include "platform/directory_disk.h"
+#include "screens/program/headless.h"
 #include "storage/file_format.h"
 #include "temp_folder.h"
 

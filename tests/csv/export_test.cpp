@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "screens/program/headless.h"
 #include "csv/csv_reader.h"
 #include "csv/export.h"
 #include "fixtures.h"
 #include "model/indicators.h"
 #include "model/number_text.h"
 #include "platform/disk.h"
+#include "screens/program/headless.h"
 #include "screens/reports/reports.h"
 #include "storage/file_format.h"
 

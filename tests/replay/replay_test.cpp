@@ -19,8 +19,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "screens/program/headless.h"
 #include "platform/directory_disk.h"
+#include "screens/program/headless.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "screens/program/flow.h"
 #include "platform/clock.h"
 #include "platform/disk.h"
 #include "platform/printer_sink.h"
 #include "platform/terminal.h"
+#include "screens/program/flow.h"
 
 namespace sevranto {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "screens/program/headless.h"
 #include "platform/disk.h"
 #include "screens/analysis/analysis.h"
+#include "screens/program/headless.h"
 
 namespace sevranto {
 namespace {

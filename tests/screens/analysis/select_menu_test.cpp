@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "screens/program/headless.h"
 #include "platform/disk.h"
 #include "screens/analysis/analysis.h"
+#include "screens/program/headless.h"
 
 namespace sevranto {
 namespace {

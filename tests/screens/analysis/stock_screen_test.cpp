@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "screens/program/headless.h"
 #include "fixtures.h"
 #include "platform/disk.h"
 #include "screens/analysis/analysis.h"
+#include "screens/program/headless.h"
 
 namespace sevranto {
 namespace {

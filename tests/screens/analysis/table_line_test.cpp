@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "screens/program/headless.h"
 #include "model/indicators.h"
 #include "platform/disk.h"
 #include "screens/analysis/analysis.h"
+#include "screens/program/headless.h"
 
 namespace sevranto {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <tuple>
 
-#include "screens/program/headless.h"
 #include "platform/disk.h"
 #include "screens/imports/imports.h"
+#include "screens/program/headless.h"
 
 namespace sevranto {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "screens/program/headless.h"
 #include "platform/disk.h"
 #include "screens/maintenance/market_data.h"
+#include "screens/program/headless.h"
 
 namespace sevranto {
 namespace {

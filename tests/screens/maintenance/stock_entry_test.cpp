@@ -2,9 +2,9 @@
 
 #include <tuple>
 
-#include "screens/program/headless.h"
 #include "platform/disk.h"
 #include "screens/maintenance/stock_entry.h"
+#include "screens/program/headless.h"
 
 namespace sevranto {
 namespace {

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "screens/program/headless.h"
 #include "console/program_clock.h"
 #include "platform/disk.h"
 #include "screens/menus/main_menu.h"
+#include "screens/program/headless.h"
 
 namespace sevranto {
 namespace {

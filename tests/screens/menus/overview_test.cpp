@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "screens/program/headless.h"
 #include "platform/disk.h"
 #include "screens/menus/inner_menu.h"
+#include "screens/program/headless.h"
 
 namespace sevranto {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "screens/program/headless.h"
 #include "model/failure.h"
 #include "platform/disk.h"
 #include "screens/menus/portfolio_dialogs.h"
+#include "screens/program/headless.h"
 #include "storage/file_format.h"
 #include "storage/file_names.h"
 #include "storage/portfolio_set.h"

@@ -9,10 +9,10 @@
 #include <set>
 #include <sstream>
 
-#include "screens/program/flow.h"
-#include "screens/program/headless.h"
 #include "model/failure.h"
 #include "platform/disk.h"
+#include "screens/program/flow.h"
+#include "screens/program/headless.h"
 
 namespace fs = std::filesystem;
 

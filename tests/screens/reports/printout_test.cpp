@@ -9,12 +9,12 @@
 
 #include <unistd.h>
 
-#include "screens/program/headless.h"
 #include "fixtures.h"
 #include "model/failure.h"
 #include "model/indicators.h"
 #include "platform/disk.h"
 #include "screens/analysis/analysis.h"
+#include "screens/program/headless.h"
 #include "screens/reports/reports.h"
 
 namespace sevranto {

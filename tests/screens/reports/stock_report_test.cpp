@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "screens/program/headless.h"
 #include "fixtures.h"
 #include "platform/disk.h"
+#include "screens/program/headless.h"
 #include "screens/reports/reports.h"
 
 namespace sevranto {
