@@ -123,7 +123,11 @@ void SetCommit::recover(bool saving) {
     if (sys_.lstat(recordPath, &st) == 0) {
         if (S_ISREG(st.st_mode)) {
             std::optional<std::string> record;
-            if (UniqueFd fd = openOrdinaryFile(recordPath)) {
+            // A record that cannot be opened now (no descriptor left) may
+            // still be whole: it is kept for the next try.
+            UniqueFd fd = openOrdinaryFile(recordPath);
+            if (!fd && errno != ENOENT) throw Failure(message::deviceIoError);
+            if (fd) {
                 // Up to the record's limit, or nothing when it holds more.
                 std::string body;
                 char buf[4096];

@@ -279,6 +279,33 @@ TEST(DirectoryDisk, RecoveryOfRecordsAndTemporaries) {
     }
 }
 
+// A committed record that cannot be opened for the moment (no descriptor
+// left) is not a damaged one: the read fails and keeps it, and the next read
+// finishes the save.
+TEST(DirectoryDisk, ARecordThatCannotBeOpenedIsKept) {
+    struct RecordUnopened : FileSystemCalls {
+        int open(const std::string& p, int flags, mode_t mode) override {
+            if (fs::path(p).filename() == DirectoryDisk::intentRecordName) {
+                errno = EMFILE;
+                return -1;
+            }
+            return FileSystemCalls::open(p, flags, mode);
+        }
+    };
+    TempDir d;
+    DirectoryDisk(d.path).replaceFiles(oldSet);
+    for (int i = 0; i < 3; ++i) put(d.path + "/.sevranto-tmp-1-" + std::to_string(i), newSet[i].second);
+    fs::rename(d.path + "/.sevranto-tmp-1-0", d.path + "/P.POR");  // cut after the first rename
+    put(d.path + "/" + DirectoryDisk::intentRecordName,
+        "sevranto intent 1\n.sevranto-tmp-1-0\tP.POR\n.sevranto-tmp-1-1\tP.NUM\n.sevranto-tmp-1-2\tP.MKT\nend\n");
+    RecordUnopened calls;
+    DirectoryDisk disk(d.path, calls);
+    EXPECT_EQ(failureOf([&] { disk.listFiles(); }), "Device I/O Error");
+    EXPECT_TRUE(rawNames(d.path).count(DirectoryDisk::intentRecordName));
+    EXPECT_EQ(DirectoryDisk(d.path).listFiles().size(), 3u);
+    expectSet(d.path, newSet, "the next read");
+}
+
 // Runs `then` once, right after the n-th fsync of a save: the moment a copy
 // stopped in the middle of its save lets another hand at the folder.
 struct PausingCalls : FileSystemCalls {
