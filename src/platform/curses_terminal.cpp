@@ -330,7 +330,11 @@ std::optional<Key> CursesTerminal::takeKey() {
     for (;;) {
         wint_t ch = 0;
         int status = get_wch(&ch);
-        if (status == ERR) return std::nullopt;
+        if (status == ERR) {
+            pushedBack_ = 0;
+            return std::nullopt;
+        }
+        if (pushedBack_ > 0) --pushedBack_;
         auto key = decodeCursesKey(status, static_cast<unsigned>(ch));
         if (!key) continue;
         emptyReads_ = 0;
@@ -389,8 +393,10 @@ std::size_t CursesTerminal::dropWaitingText() {
     constexpr int pieceGapMs = 20;
     std::size_t dropped = 0;
     unsigned char bytes[piece];
-    // Keys read ahead during a pause come first; they are taken one by one.
-    while (started_ && ahead_.empty() && dropped < most) {
+    // Keys read ahead during a pause come first, and so do the bytes given
+    // back to curses, which it reads before the terminal's; they are taken
+    // one by one.
+    while (started_ && ahead_.empty() && pushedBack_ == 0 && dropped < most) {
         int waiting = 0;
         if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) break;
         if (waiting <= 0) {
@@ -408,6 +414,7 @@ std::size_t CursesTerminal::dropWaitingText() {
         dropped += static_cast<std::size_t>(text);
         if (text < n) {
             for (ssize_t i = n; i-- > text;) ungetch(bytes[i]);
+            pushedBack_ = static_cast<std::size_t>(n - text);
             break;
         }
     }

@@ -54,4 +54,21 @@ else
 fi
 [ "$(cat "$work/run/status" 2>/dev/null)" = "" ] || fail "sevranto ended during the paste"
 
+# A paste with a control key in it, and an Enter after more text: what the
+# full line refused stays refused, and the next line gets only what came
+# after the Enter.
+mkdir -p "$work/tab"
+tm new-session -d -s tab -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$work/tab" "$program"
+$screen_tool settle "$socket" tab "$work/tab-title" --until "Sevranto" >/dev/null ||
+    { fail "the title screen did not come up for the second paste"; finish ""; }
+python3 -c 'import sys; sys.stdout.write("7" * 300 + "\t" + "8" * 100 + "\r" + "x")' >"$work/tab-paste"
+tm load-buffer -b tab "$work/tab-paste"
+tm paste-buffer -b tab -t tab
+if $screen_tool settle "$socket" tab "$work/tab-pasted" --until "7x" --timeout 60 >/dev/null; then
+    plain=$(sed 's/\x1b\[[0-9;]*m//g' "$work/tab-pasted")
+    [[ "$plain" == *x8* ]] && fail "refused text came after the Enter: $(grep x8 <<<"$plain")"
+else
+    fail "the line after the Enter did not get its x"
+fi
+
 finish "terminal_paste: PASSED"
