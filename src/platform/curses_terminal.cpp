@@ -393,10 +393,8 @@ std::size_t CursesTerminal::dropWaitingText() {
     constexpr int pieceGapMs = 20;
     std::size_t dropped = 0;
     unsigned char bytes[piece];
-    // Keys read ahead during a pause come first, and so do the bytes given
-    // back to curses, which it reads before the terminal's; they are taken
-    // one by one.
-    while (started_ && ahead_.empty() && pushedBack_ == 0 && dropped < most) {
+    // Keys read ahead during a pause come first; they are taken one by one.
+    while (started_ && ahead_.empty() && dropped < most) {
         int waiting = 0;
         if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) break;
         if (waiting <= 0) {
@@ -414,7 +412,17 @@ std::size_t CursesTerminal::dropWaitingText() {
         dropped += static_cast<std::size_t>(text);
         if (text < n) {
             for (ssize_t i = n; i-- > text;) ungetch(bytes[i]);
+            // Curses reads them before what the terminal still holds: they
+            // are taken as keys at once, so that they keep their place ahead
+            // of it and count as keys waiting.
             pushedBack_ = static_cast<std::size_t>(n - text);
+            std::deque<Key> kept;
+            while (pushedBack_ > 0) {
+                auto key = takeKey();
+                if (!key) break;
+                kept.push_back(std::move(*key));
+            }
+            ahead_.swap(kept);
             break;
         }
     }

@@ -110,8 +110,9 @@ private:
     int emptyReads_ = 0;
     // Keys typed during a pause, for the next key wait.
     std::deque<Key> ahead_;
-    // Bytes given back to curses that it may not have read yet: at most this
-    // many keys come from them, before any byte of the terminal's.
+    // Bytes given back to curses that it may not have read yet: the next
+    // keys, at most this many, come from them before any byte of the
+    // terminal's.
     std::size_t pushedBack_ = 0;
     bool askingQuit_ = false;  // the size message asks whether to quit
     SizeWords sizeWords_;

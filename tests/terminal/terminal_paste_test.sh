@@ -71,4 +71,20 @@ else
     fail "the line after the Enter did not get its x"
 fi
 
+# A control key among the last bytes of a paste over a full line is refused
+# with the rest: one beep.
+mkdir -p "$work/short"
+tm new-session -d -s short -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$work/short" "$program"
+$screen_tool settle "$socket" short "$work/short-title" --until "Sevranto" >/dev/null ||
+    { fail "the title screen did not come up for the third paste"; finish ""; }
+python3 -c 'import sys; sys.stdout.write("7" * 300 + "\t" + "8" * 5)' >"$work/short-paste"
+tm load-buffer -b short "$work/short-paste"
+tm pipe-pane -o -t short "cat >>'$work/short-sent'"
+sleep 0.2
+tm paste-buffer -b short -t short
+$screen_tool settle "$socket" short "$work/short-pasted" --until "7777" >/dev/null
+sleep 0.5
+beeps=$(tr -cd '\007' <"$work/short-sent" | wc -c)
+[ "$beeps" -eq 1 ] || fail "$beeps beeps for a paste with a control key near its end"
+
 finish "terminal_paste: PASSED"
