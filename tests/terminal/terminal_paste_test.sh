@@ -58,9 +58,7 @@ fi
 # full line refused stays refused, and the next line gets only what came
 # after the Enter.
 mkdir -p "$work/tab"
-tm new-session -d -s tab -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$work/tab" "$program"
-$screen_tool settle "$socket" tab "$work/tab-title" --until "Sevranto" >/dev/null ||
-    { fail "the title screen did not come up for the second paste"; finish ""; }
+start_pane tab "$work/tab" || finish ""
 python3 -c 'import sys; sys.stdout.write("7" * 300 + "\t" + "8" * 100 + "\r" + "x")' >"$work/tab-paste"
 tm load-buffer -b tab "$work/tab-paste"
 tm paste-buffer -b tab -t tab
@@ -74,15 +72,19 @@ fi
 # A control key among the last bytes of a paste over a full line is refused
 # with the rest: one beep.
 mkdir -p "$work/short"
-tm new-session -d -s short -x 80 -y 25 env TERM=tmux-256color bash "$work/wrapper.sh" "$work/short" "$program"
-$screen_tool settle "$socket" short "$work/short-title" --until "Sevranto" >/dev/null ||
-    { fail "the title screen did not come up for the third paste"; finish ""; }
+start_pane short "$work/short" || finish ""
 python3 -c 'import sys; sys.stdout.write("7" * 300 + "\t" + "8" * 5)' >"$work/short-paste"
 tm load-buffer -b short "$work/short-paste"
 tm pipe-pane -o -t short "cat >>'$work/short-sent'"
 sleep 0.2
 tm paste-buffer -b short -t short
 $screen_tool settle "$socket" short "$work/short-pasted" --until "7777" >/dev/null
+# The first beep comes with the first refused key; any others would follow it at once.
+for _ in $(seq 1 100); do
+    beeps=$(tr -cd '\007' <"$work/short-sent" | wc -c)
+    [ "$beeps" -ge 1 ] && break
+    sleep 0.1
+done
 sleep 0.5
 beeps=$(tr -cd '\007' <"$work/short-sent" | wc -c)
 [ "$beeps" -eq 1 ] || fail "$beeps beeps for a paste with a control key near its end"
