@@ -130,6 +130,9 @@ void CursesTerminal::askForSize() {
         struct winsize ws {};
         if (pending.resized && ::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
             resize_term(ws.ws_row, ws.ws_col);
+        // A stop or a continue meanwhile is handled at the first wait.
+        deferred_.stopped = deferred_.stopped || pending.stopped;
+        deferred_.continued = deferred_.continued || pending.continued;
     }
 }
 
@@ -202,6 +205,9 @@ void CursesTerminal::stopAtKey() {
 
 void CursesTerminal::serviceSignals() {
     PendingSignals pending = signals_.pending();
+    pending.stopped = pending.stopped || deferred_.stopped;
+    pending.continued = pending.continued || deferred_.continued;
+    deferred_ = PendingSignals{};
     if (!pending.any()) return;
     if (pending.stopped) {
         suspend(false);
@@ -257,7 +263,7 @@ void CursesTerminal::waitForSize() {
     askingQuit_ = false;
     while (started_ && tooSmall()) {
         drawSizeMessage(askingQuit_);
-        waitForInput(-1);
+        if (ahead_.empty()) waitForInput(-1);
         serviceSignals();
         while (auto key = takeKey()) {
             if (askingQuit_) {

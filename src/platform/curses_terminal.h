@@ -115,6 +115,7 @@ private:
     // terminal's.
     std::size_t pushedBack_ = 0;
     bool askingQuit_ = false;  // the size message asks whether to quit
+    PendingSignals deferred_;  // noted while the window was asked to grow
     SizeWords sizeWords_;
     std::function<bool()> workInMemory_;
 };
