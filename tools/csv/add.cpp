@@ -104,6 +104,11 @@ ExtraStocks extraStocks(CsvReader& positions, const AddOptions& options) {
                     quantity = Column{};
                 }
 
+    if (buy.found() && quantity.found() && normalizedName(buy.heading) == "cost")
+        throw InputError{header.line, buy.index + 1,
+                         "column " + buy.heading +
+                             " may be the price per share or the holding's total cost; name it Unit Cost or Total Cost"};
+
     ItemWriter w;
     for (const std::vector<Row>& rows : holdings) {
         const Row& r = rows.front();

@@ -24,11 +24,13 @@ inline const std::initializer_list<std::string_view> price = {
     "price",      "lastprice", "last",     "close",       "curprice", "currentprice", "closeprice",
     "shareprice", "lastsale",  "marketprice", "mark",     "lasttrade"};
 inline const std::initializer_list<std::string_view> volume = {"volume", "vol", "sharestraded", "totalvolume"};
-inline const std::initializer_list<std::string_view> quantity = {"quantity", "qty",      "shares",  "units",
-                                                                  "position", "numshares", "amount"};
+inline const std::initializer_list<std::string_view> quantity = {"quantity", "qty",       "shares", "units",
+                                                                  "unitsheld", "position", "numshares", "amount"};
+// A bare "cost" is the price per share in some files and the holding's total
+// in others: it comes last, and add refuses it beside a quantity.
 inline const std::initializer_list<std::string_view> buyPrice = {
-    "buyprice",  "cost",      "averageprice",  "avgprice",  "averagecostbasis", "avgcost",
-    "costprice", "pricepaid", "purchaseprice", "unitcost"};
+    "buyprice",  "averageprice", "avgprice",      "averagecostbasis", "avgcost",
+    "costprice", "pricepaid",    "purchaseprice", "unitcost",         "cost"};
 inline const std::initializer_list<std::string_view> totalCost = {"costbasis", "costbasistotal", "totalcost",
                                                                    "bookvalue"};
 inline const std::initializer_list<std::string_view> earnings = {"eps", "earnpershare"};
