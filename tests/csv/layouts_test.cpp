@@ -55,6 +55,9 @@ TEST(CsvLayouts, QuotesReachTheDailyImportAsTheFileGivesThem) {
         {"tab_us.txt", "", small, ""},
         {"stooq_daily.csv", "", exact, "matched ALDN.US as ALDN (line 2)"},
         {"nasdaq_screener.csv", "", exact, "not in the portfolio: ZZZZ"},
+        // A volume's thousands commas unquoted put its row out of step.
+        {"pasted_unquoted_thousands.csv", "--keep-missing ", {},
+         "pasted_unquoted_thousands.csv:3:5: BRKW's row has 6 cells where the header has 4"},
         {"spreadsheet_de_integers.csv", "", {},
          "spreadsheet_de_integers.csv:2:3: 166.511 could be 166.511 or 166511; say --decimal-comma or --decimal-point"},
         {"spreadsheet_de_integers.csv", "--decimal-comma ",
