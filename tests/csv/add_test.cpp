@@ -78,6 +78,7 @@ TEST(AddPositions, BadInputNamesLineAndColumn) {
         {"Symbol,Avg Cost,Price\nA,1,10\nA,1,11\n", 3, 1, "A is also on line 2, and no quantity"},
         {"Symbol,Qty,Avg Cost,Price\nA,1,10,10\nA,1,10,11\n", 3, 4, "A has another current price here than on line 2"},
         {"Symbol;Qty;Avg Cost\nA;1;10.000\n", 2, 3, "10.000 could be 10.000 or 10000"},
+        {"Symbol,Shares (000s),Cost Basis\nA,2,49000\n", 1, 2, "column Shares (000s) does not count single shares"},
         {"Symbol,Units held,Cost (GBP)\nA,2000,49000\n", 1, 3,
          "column Cost (GBP) may be the price per share or the holding's total cost"},
         {"Ticker,Cost\n", 1, 0, "no positions"},

@@ -55,6 +55,9 @@ TEST(CsvLayouts, QuotesReachTheDailyImportAsTheFileGivesThem) {
         {"tab_us.txt", "", small, ""},
         {"stooq_daily.csv", "", exact, "matched ALDN.US as ALDN (line 2)"},
         {"nasdaq_screener.csv", "", exact, "not in the portfolio: ZZZZ"},
+        // Volumes in thousands are not read as shares.
+        {"watchlist_volume_thousands.csv", "", {},
+         "watchlist_volume_thousands.csv:2:6: column Volume (000s) does not count single shares"},
         // A volume's thousands commas unquoted put its row out of step.
         {"pasted_unquoted_thousands.csv", "--keep-missing ", {},
          "pasted_unquoted_thousands.csv:3:5: BRKW's row has 6 cells where the header has 4"},

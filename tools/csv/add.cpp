@@ -44,6 +44,10 @@ ExtraStocks extraStocks(CsvReader& positions, const AddOptions& options) {
     const Column dividend = findColumn(header, names::dividend);
     const Column high = findColumn(header, names::high);
     const Column low = findColumn(header, names::low);
+    if (quantity.found() && countsInUnits(quantity.heading))
+        throw InputError{header.line, quantity.index + 1,
+                         "column " + quantity.heading +
+                             " does not count single shares; give the quantity in shares"};
     if (!buy.found() && !quantity.found())
         throw InputError{header.line, total.index + 1,
                          "column " + total.heading +

@@ -51,6 +51,10 @@ struct Column {
 // header carries; the leftmost such heading when it is there twice.
 Column findColumn(const Row& header, std::initializer_list<std::string_view> wanted);
 
+// True for a heading whose explanation in parentheses counts in a unit other
+// than one: "Volume (000s)", "Vol (K)", "Shares (mil)".
+bool countsInUnits(std::string_view heading);
+
 // How many of the row's cells carry a name of any column the tool knows.
 int knownHeadings(const Row& row);
 
