@@ -57,6 +57,14 @@ TEST(AddPositions, OnlyTickerAndBuyPriceAreRequired) {
     EXPECT_EQ(extra.text, "\"AAA\",1.5,1.5,0,0,0,0,0\r\n\x1a");
 }
 
+// "Cost" is the price per share in some files, the holding's total in others:
+// a per-share column named so wins over it (and alone beside a quantity it is
+// refused, below).
+TEST(AddPositions, ABareCostIsThePricePerShareOnlyWhereNothingElseCanBe) {
+    EXPECT_EQ(fromCsv("Symbol,Qty,Cost,Avg Price\nAAA,2000,49000,24.5\n").text, "\"AAA\",24.5,24.5,0,0,0,0,0\r\n\x1a");
+    EXPECT_EQ(fromCsv("Symbol,Cost\nAAA,24.5\n").text, "\"AAA\",24.5,24.5,0,0,0,0,0\r\n\x1a");
+}
+
 TEST(AddPositions, BadInputNamesLineAndColumn) {
     std::string many = "Ticker,Cost\n";
     for (int i = 0; i <= 100; ++i) many += "T" + std::to_string(i) + ",1\n";
@@ -70,6 +78,9 @@ TEST(AddPositions, BadInputNamesLineAndColumn) {
         {"Symbol,Avg Cost,Price\nA,1,10\nA,1,11\n", 3, 1, "A is also on line 2, and no quantity"},
         {"Symbol,Qty,Avg Cost,Price\nA,1,10,10\nA,1,10,11\n", 3, 4, "A has another current price here than on line 2"},
         {"Symbol;Qty;Avg Cost\nA;1;10.000\n", 2, 3, "10.000 could be 10.000 or 10000"},
+        {"Symbol,Shares (000s),Cost Basis\nA,2,49000\n", 1, 2, "column Shares (000s) does not count single shares"},
+        {"Symbol,Units held,Cost (GBP)\nA,2000,49000\n", 1, 3,
+         "column Cost (GBP) may be the price per share or the holding's total cost"},
         {"Ticker,Cost\n", 1, 0, "no positions"},
         {"Ticker,Cost\nA,\n", 2, 2, "buy price is missing"},
         {"Ticker,Cost,Div\nA,1,-1\n", 2, 3, "dividend '-1' is negative"},

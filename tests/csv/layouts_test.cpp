@@ -55,6 +55,12 @@ TEST(CsvLayouts, QuotesReachTheDailyImportAsTheFileGivesThem) {
         {"tab_us.txt", "", small, ""},
         {"stooq_daily.csv", "", exact, "matched ALDN.US as ALDN (line 2)"},
         {"nasdaq_screener.csv", "", exact, "not in the portfolio: ZZZZ"},
+        // Volumes in thousands are not read as shares.
+        {"watchlist_volume_thousands.csv", "", {},
+         "watchlist_volume_thousands.csv:2:6: column Volume (000s) does not count single shares"},
+        // A volume's thousands commas unquoted put its row out of step.
+        {"pasted_unquoted_thousands.csv", "--keep-missing ", {},
+         "pasted_unquoted_thousands.csv:3:5: BRKW's row has 6 cells where the header has 4"},
         {"spreadsheet_de_integers.csv", "", {},
          "spreadsheet_de_integers.csv:2:3: 166.511 could be 166.511 or 166511; say --decimal-comma or --decimal-point"},
         {"spreadsheet_de_integers.csv", "--decimal-comma ",
@@ -92,6 +98,7 @@ struct AddCase {
     const char* file;
     std::vector<Position> positions;
     const char* shares;  // the line of shares on stdout
+    const char* err = "";  // a part of stderr: the refusal, when no positions are written
 };
 
 TEST(CsvLayouts, PositionsReachTheExtraStocksImportAsTheFileGivesThem) {
@@ -111,11 +118,21 @@ TEST(CsvLayouts, PositionsReachTheExtraStocksImportAsTheFileGivesThem) {
         {"etrade_positions.csv", fromPrices, shares},
         {"ibkr_activity.csv", fromPrices, shares},
         {"european_broker.csv", fromPrices, shares},
+        // "Cost" here is the holding's total, elsewhere the price per share.
+        {"uk_broker_holdings.csv", {}, "",
+         "uk_broker_holdings.csv:4:6: column Cost (\xC2\xA3) may be the price per share or the holding's total cost; "
+         "name it Unit Cost or Total Cost"},
     };
     for (const AddCase& c : cases) {
         SCOPED_TRACE(c.file);
         testing::CsvFolder folder(testing::portfolioOf({"HOLD"}));
         testing::CommandRun r = folder.tool("add '" + (layouts / c.file).string() + "'");
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        if (c.positions.empty()) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_FALSE(fs::exists(folder.dir / "SEVRANTO.ADD"));
+            continue;
+        }
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find(c.shares), std::string::npos) << r.out;
         const int count = static_cast<int>(c.positions.size());

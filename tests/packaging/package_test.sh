@@ -70,11 +70,16 @@ readme=$(cat "$(dirname "$0")/../../README.md")
 [[ "$readme" == *$'\nmake install PREFIX=$HOME/.local\n'* ]] || fail "the README lacks its make install line"
 timeout 120 cmake --install "$build" --prefix "$work/local" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "cmake --install"; }
-for p in sevranto sevranto-replay sevranto-csv sevranto-print; do
+for p in sevranto sevranto-replay sevranto-csv sevranto-print sevranto-html; do
   [ -x "$work/local/bin/$p" ] || fail "make install puts no $p in PREFIX/bin"
 done
-[[ "$("$work/local/bin/sevranto" --help)" == *"installed in $work/local/share/sevranto/examples"$'\n'* ]] ||
+local_help=$("$work/local/bin/sevranto" --help)
+[[ "$local_help" == *"installed in $work/local/share/sevranto/examples"$'\n'* ]] ||
   fail "the installed sevranto --help does not name PREFIX/share/sevranto/examples"
+# and the README gives its start lines for that install, under ~/.local.
+local_lines=$(printf '%s\n' "$local_help" | sed -n 's/^  \(mkdir -p .*\|cp -n .*\)$/\1/p')
+[[ "$readme" == *$'```\n'"${local_lines//"$work/local"/"~/.local"}"$'\n'"cd ~/stocks && sevranto"$'\n```'* ]] ||
+  fail "the README does not give the start lines for make install PREFIX=\$HOME/.local"
 help=$("$work/root/usr/bin/sevranto-csv" --help)
 for word in quotes export add; do
   [[ "$help" == *"$word"* ]] || fail "sevranto-csv --help lacks $word"

@@ -44,6 +44,10 @@ ExtraStocks extraStocks(CsvReader& positions, const AddOptions& options) {
     const Column dividend = findColumn(header, names::dividend);
     const Column high = findColumn(header, names::high);
     const Column low = findColumn(header, names::low);
+    if (quantity.found() && countsInUnits(quantity.heading))
+        throw InputError{header.line, quantity.index + 1,
+                         "column " + quantity.heading +
+                             " does not count single shares; give the quantity in shares"};
     if (!buy.found() && !quantity.found())
         throw InputError{header.line, total.index + 1,
                          "column " + total.heading +
@@ -103,6 +107,11 @@ ExtraStocks extraStocks(CsvReader& positions, const AddOptions& options) {
                 } catch (const InputError&) {
                     quantity = Column{};
                 }
+
+    if (buy.found() && quantity.found() && normalizedName(buy.heading) == "cost")
+        throw InputError{header.line, buy.index + 1,
+                         "column " + buy.heading +
+                             " may be the price per share or the holding's total cost; name it Unit Cost or Total Cost"};
 
     ItemWriter w;
     for (const std::vector<Row>& rows : holdings) {

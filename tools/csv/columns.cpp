@@ -33,6 +33,22 @@ std::string normalizedName(std::string_view name) {
     return out;
 }
 
+bool countsInUnits(std::string_view heading) {
+    const std::size_t open = heading.rfind('(');
+    const std::size_t close = heading.find_last_not_of(" \t");
+    if (open == std::string_view::npos || close == std::string_view::npos || heading[close] != ')') return false;
+    std::string unit;
+    for (char c : heading.substr(open + 1, close - open - 1)) {
+        if (c >= '0' && c <= '9') return true;
+        if (c >= 'A' && c <= 'Z') unit += static_cast<char>(c - 'A' + 'a');
+        else if (c >= 'a' && c <= 'z') unit += c;
+    }
+    for (std::string_view u : {"k", "m", "mm", "b", "bn", "mil", "mln", "mio", "thousand", "thousands", "million",
+                               "millions", "hundred", "hundreds", "lot", "lots"})
+        if (unit == u) return true;
+    return false;
+}
+
 Column findColumn(const Row& header, std::initializer_list<std::string_view> wanted) {
     for (std::string_view name : wanted)
         for (std::size_t i = 0; i < header.fields.size(); ++i)

@@ -24,11 +24,13 @@ inline const std::initializer_list<std::string_view> price = {
     "price",      "lastprice", "last",     "close",       "curprice", "currentprice", "closeprice",
     "shareprice", "lastsale",  "marketprice", "mark",     "lasttrade"};
 inline const std::initializer_list<std::string_view> volume = {"volume", "vol", "sharestraded", "totalvolume"};
-inline const std::initializer_list<std::string_view> quantity = {"quantity", "qty",      "shares",  "units",
-                                                                  "position", "numshares", "amount"};
+inline const std::initializer_list<std::string_view> quantity = {"quantity", "qty",       "shares", "units",
+                                                                  "unitsheld", "position", "numshares", "amount"};
+// A bare "cost" is the price per share in some files and the holding's total
+// in others: it comes last, and add refuses it beside a quantity.
 inline const std::initializer_list<std::string_view> buyPrice = {
-    "buyprice",  "cost",      "averageprice",  "avgprice",  "averagecostbasis", "avgcost",
-    "costprice", "pricepaid", "purchaseprice", "unitcost"};
+    "buyprice",  "averageprice", "avgprice",      "averagecostbasis", "avgcost",
+    "costprice", "pricepaid",    "purchaseprice", "unitcost",         "cost"};
 inline const std::initializer_list<std::string_view> totalCost = {"costbasis", "costbasistotal", "totalcost",
                                                                    "bookvalue"};
 inline const std::initializer_list<std::string_view> earnings = {"eps", "earnpershare"};
@@ -48,6 +50,10 @@ struct Column {
 // The column of the first name, in the order given, that a heading of the
 // header carries; the leftmost such heading when it is there twice.
 Column findColumn(const Row& header, std::initializer_list<std::string_view> wanted);
+
+// True for a heading whose explanation in parentheses counts in a unit other
+// than one: "Volume (000s)", "Vol (K)", "Shares (mil)".
+bool countsInUnits(std::string_view heading);
 
 // How many of the row's cells carry a name of any column the tool knows.
 int knownHeadings(const Row& row);

@@ -52,6 +52,10 @@ DayFile dayFile(const OneBased<StockRecord, maxStocks>& stocks, int count, CsvRe
         tickerColumn = findColumn(table.header(), names::ticker);
         priceColumn = findColumn(table.header(), names::price);
         volumeColumn = findColumn(table.header(), names::volume);
+        if (volumeColumn.found() && countsInUnits(volumeColumn.heading))
+            throw InputError{table.header().line, volumeColumn.index + 1,
+                             "column " + volumeColumn.heading +
+                                 " does not count single shares; give the volume in shares, or leave the column out"};
         numbers.add(priceColumn);
         numbers.add(volumeColumn);
     };

@@ -24,6 +24,22 @@ std::string letters(std::string_view text) {
 
 std::string sectionWord(const Row& row) { return row.fields.size() >= 2 ? letters(row.fields[1]) : std::string(); }
 
+// A cell as tickers are written: capitals, digits and the separators of
+// classes and exchanges, with a capital among them.
+bool tickerShaped(std::string_view text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (text.size() > 12) return false;
+    bool capital = false;
+    for (char c : text) {
+        capital = capital || (c >= 'A' && c <= 'Z');
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == ':' || c == '/' || c == '-'))
+            return false;
+    }
+    return capital;
+}
+
 }  // namespace
 
 bool notAStock(std::string_view ticker) {
@@ -105,7 +121,17 @@ bool Table::next(Row& row) {
             return true;
         }
         const std::string_view ticker = cell(row, Column{ticker_, {}});
-        if (!fits(row)) break;
+        if (!fits(row)) {
+            // A stock's row with more cells than the header has them out of
+            // place, most often a number whose thousands separator is the
+            // file's separator, unquoted: its cells would be read wrong.
+            if (row.fields.size() > header_.fields.size() && stock_(ticker) && tickerShaped(ticker))
+                throw InputError{row.line, static_cast<int>(header_.fields.size()) + 1,
+                                 std::string(ticker) + "'s row has " + std::to_string(row.fields.size()) +
+                                     " cells where the header has " + std::to_string(header_.fields.size()) +
+                                     ": a number with a thousands separator outside quotes?"};
+            break;
+        }
         // Another header row, such as the next block's, ends the table.
         if (!ticker.empty() && ticker.size() <= 8 && std::isalpha(static_cast<unsigned char>(ticker.front())) &&
             std::find(names::ticker.begin(), names::ticker.end(), normalizedName(ticker)) != names::ticker.end() &&

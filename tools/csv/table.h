@@ -5,7 +5,8 @@
 // or Total, the section of that header is the table: its Data rows are the
 // rows, its Total rows are not stocks. The table ends at the next section,
 // at a row whose cells no longer fit the header, at another header, or at a
-// blank line followed by a row that is not a stock's. Rows that are not
+// blank line followed by a row that is not a stock's; a stock's row with
+// more cells than the header stops the read instead. Rows that are not
 // stocks (no ticker, totals, cash and money market lines, pending activity)
 // are skipped and counted.
 #pragma once
