@@ -112,7 +112,10 @@ Next mainMenu(ProgramState& state, Io& io) {
                 }
             } else if (key->is('l')) {
                 io.con.normal();
-                return Next::LoadMenu;
+                // Back from the load menu, the next key is awaited without
+                // the line drawn first: one typed ahead is taken at once.
+                Next next = loadMenu(state, io);
+                if (next != Next::MainMenu) return next;
             } else if (key->is('s')) {
                 saveDialog(state, io);
             } else if (key->is('i')) {

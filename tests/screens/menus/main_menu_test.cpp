@@ -128,6 +128,18 @@ TEST_F(MainMenu, SaveReturnsToTheMenuWithoutTakingItsAnswerAsAKey) {
     }
 }
 
+// After the load menu's Q the main menu waits for its next key: one typed
+// ahead is taken at once, over the load menu's line; with none waiting the
+// menu line is drawn again.
+TEST_F(MainMenu, LoadMenuQuitGoesBackToTheKeyWait) {
+    in1985.run("lq");
+    EXPECT_EQ(row2(in1985), menuWords + "03-07-1985 09:30:00");
+    MemoryDisk d;
+    Headless ahead(d, makeLocalTime(1985, 3, 7, 9, 30, 0));
+    ahead.run("lqq");
+    EXPECT_EQ(row2(ahead), "Sevranto Other Files Quit " + std::string(18, ' ') + "Are you sure?" + std::string(22, ' '));
+}
+
 TEST_F(MainMenu, CommaInADateAnswerIsRedone) {
     in2026.run("3,4<ret>");
     EXPECT_EQ(in2026.screen().rowText(3).substr(0, 16), "?Redo from start");
