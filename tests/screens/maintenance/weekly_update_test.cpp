@@ -97,5 +97,33 @@ TEST_F(WeeklyUpdate, AnAnswerThatIsNotANumberIsAskedAgain) {
     for (int k = 1; k <= 10; ++k) EXPECT_EQ(h.state.stock(1).weekCloses[k], 7) << k;
 }
 
+// The portfolio counts as changed only when a close does: a roll over closes
+// that all stand at the price, or the ten closes typed as they were, leave
+// it as loaded.
+TEST_F(WeeklyUpdate, ChangesAreNotedOnlyWhenACloseChanges) {
+    portfolio(1);
+    rollWeekCloses(h.state, h.io);
+    EXPECT_TRUE(h.state.unsavedChanges) << "a roll that moves the closes";
+
+    h.state.unsavedChanges = false;
+    for (int w = 1; w <= 10; ++w) h.state.stock(1).weekCloses[w] = h.state.stock(1).curPrice;
+    rollWeekCloses(h.state, h.io);
+    EXPECT_FALSE(h.state.unsavedChanges) << "every close already at the price";
+
+    struct Case {
+        const char* first;  // the first close typed; the others as they stand
+        float stored;
+        bool changed;
+    };
+    for (const Case& c : {Case{"100.5", 100.5f, false}, Case{"7", 7.0f, true}}) {
+        h.state.unsavedChanges = false;
+        std::string keys = toTheCloses() + c.first + "<ret>";
+        for (int k = 2; k <= 10; ++k) keys += "100.5<ret>";
+        h.run(keys, Next::ChangeMenu);
+        EXPECT_EQ(h.state.stock(1).weekCloses[1], c.stored);
+        EXPECT_EQ(h.state.unsavedChanges, c.changed) << c.first;
+    }
+}
+
 }  // namespace
 }  // namespace sevranto
