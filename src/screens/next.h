@@ -13,6 +13,7 @@ namespace sevranto {
 enum class Next {
     TitleScreen,
     MainMenu,
+    MainMenuKeyWait,  // back from the load menu: a key typed ahead first, then the menu
     DatePrompts,      // the date and time prompts, then the main menu
     LoadMenu,
     OverviewClear,    // the inner menu: clear, overview, command line

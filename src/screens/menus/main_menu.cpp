@@ -98,12 +98,18 @@ Next dateTimePrompts(ProgramState& state, Io& io) {
     return Next::MainMenu;
 }
 
-Next mainMenu(ProgramState& state, Io& io) {
+Next mainMenu(ProgramState& state, Io& io, bool keyWaiting) {
     for (;;) {
-        drawMenuLine(io);
+        std::optional<Key> key;
+        if (keyWaiting) key = io.con.pollKey();
+        keyWaiting = false;
+        if (!key) {
+            drawMenuLine(io);
+            key = io.con.waitKeyFor(io.clock.msUntilNextTick());
+        }
         // No key: the line and its clock are drawn again. Between ticks of
         // the clock the wait sleeps; after a key, the first empty poll redraws.
-        for (auto key = io.con.waitKeyFor(io.clock.msUntilNextTick()); key; key = io.con.pollKey()) {
+        for (; key; key = io.con.pollKey()) {
             state.menuKey = key->text();
             if (key->is('q')) {
                 if (quitConfirmed(state, io)) {
@@ -112,10 +118,7 @@ Next mainMenu(ProgramState& state, Io& io) {
                 }
             } else if (key->is('l')) {
                 io.con.normal();
-                // Back from the load menu, the next key is awaited without
-                // the line drawn first: one typed ahead is taken at once.
-                Next next = loadMenu(state, io);
-                if (next != Next::MainMenu) return next;
+                return Next::LoadMenu;
             } else if (key->is('s')) {
                 saveDialog(state, io);
             } else if (key->is('i')) {

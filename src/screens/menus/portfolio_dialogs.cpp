@@ -22,7 +22,7 @@ Next loadMenu(ProgramState& state, Io& io) {
             loadPortfolio(state, io.disk, defaultPortfolio);
             return Next::CommandLine;
         }
-        if (key.is('q')) return Next::MainMenu;
+        if (key.is('q')) return Next::MainMenuKeyWait;
         if (key.is('f')) {
             con.clear();
             showDirectoryListing(con, io.disk);

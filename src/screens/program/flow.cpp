@@ -20,6 +20,7 @@ Next dispatch(Next at, ProgramState& s, Io& io) {
     switch (at) {
         case Next::TitleScreen: return titleScreen(s, io);
         case Next::MainMenu: return mainMenu(s, io);
+        case Next::MainMenuKeyWait: return mainMenu(s, io, true);
         case Next::DatePrompts: return dateTimePrompts(s, io);
         case Next::LoadMenu: return loadMenu(s, io);
         case Next::OverviewClear: return overview(s, io, true);
@@ -44,6 +45,7 @@ Next afterFailure(Next at) {
     switch (at) {
         case Next::TitleScreen:
         case Next::MainMenu:
+        case Next::MainMenuKeyWait:
         case Next::DatePrompts:
         case Next::LoadMenu: return Next::MainMenu;
         default: return Next::CommandLine;
