@@ -126,13 +126,7 @@ void CursesTerminal::askForSize() {
     const auto deadline = Steady::now() + std::chrono::milliseconds(300);
     for (int wait = msLeft(deadline); wait > 0 && tooSmall(); wait = msLeft(deadline)) {
         waitForInput(wait, false);
-        PendingSignals pending = signals_.pending();
-        struct winsize ws {};
-        if (pending.resized && ::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-            resize_term(ws.ws_row, ws.ws_col);
-        // A stop or a continue meanwhile is handled at the first wait.
-        deferred_.stopped = deferred_.stopped || pending.stopped;
-        deferred_.continued = deferred_.continued || pending.continued;
+        serviceSignals();
     }
 }
 
@@ -191,6 +185,7 @@ void CursesTerminal::suspend(bool wholeGroup) {
     release();
     endwin();
     signals_.suspendProcess(wholeGroup);
+    signals_.pending();  // the continue that woke the process is handled by the redraw that follows
 }
 
 void CursesTerminal::stopAtKey() {
@@ -199,19 +194,14 @@ void CursesTerminal::stopAtKey() {
         return;
     }
     suspend(true);
-    signals_.pending();  // the continue that woke the process is handled by this redraw
     resume();
 }
 
 void CursesTerminal::serviceSignals() {
     PendingSignals pending = signals_.pending();
-    pending.stopped = pending.stopped || deferred_.stopped;
-    pending.continued = pending.continued || deferred_.continued;
-    deferred_ = PendingSignals{};
     if (!pending.any()) return;
     if (pending.stopped) {
         suspend(false);
-        signals_.pending();  // the continue that woke the process is handled by this redraw
     } else if (pending.continued) {
         // Stopped from outside and continued: the terminal may have been
         // used meanwhile. Leaving and taking it again sets every mode anew.
@@ -327,11 +317,13 @@ std::optional<Key> decodeCursesKey(int status, unsigned value) {
 }
 
 std::optional<Key> CursesTerminal::takeKey() {
-    if (!ahead_.empty()) {
-        Key key = ahead_.front();
-        ahead_.pop_front();
-        return key;
-    }
+    if (ahead_.empty()) return readCursesKey();
+    Key key = ahead_.front();
+    ahead_.pop_front();
+    return key;
+}
+
+std::optional<Key> CursesTerminal::readCursesKey() {
     timeout(0);
     for (;;) {
         wint_t ch = 0;
@@ -422,13 +414,11 @@ std::size_t CursesTerminal::dropWaitingText() {
             // are taken as keys at once, so that they keep their place ahead
             // of it and count as keys waiting.
             pushedBack_ = static_cast<std::size_t>(n - text);
-            std::deque<Key> kept;
             while (pushedBack_ > 0) {
-                auto key = takeKey();
+                auto key = readCursesKey();
                 if (!key) break;
-                kept.push_back(std::move(*key));
+                ahead_.push_back(std::move(*key));
             }
-            ahead_.swap(kept);
             break;
         }
     }
@@ -451,13 +441,11 @@ void CursesTerminal::pause(const Screen& screen, int ms) {
         bool room = ahead_.size() < aheadLimit;
         waitForInput(wait, room);
         if (!room) continue;
-        std::deque<Key> kept;
-        kept.swap(ahead_);
-        while (auto key = takeKey()) {
-            kept.push_back(std::move(*key));
-            if (kept.size() >= aheadLimit) break;
+        while (ahead_.size() < aheadLimit) {
+            auto key = readCursesKey();
+            if (!key) break;
+            ahead_.push_back(std::move(*key));
         }
-        ahead_.swap(kept);
     }
 }
 

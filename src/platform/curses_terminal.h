@@ -88,10 +88,13 @@ private:
     // Control-Z: the program stops as its job, unless no shell could ever
     // continue it; then the key only beeps.
     void stopAtKey();
-    // Takes one key curses already has or can read at once. Control-Z and
-    // Control-L are done here, at whatever wait they come, and never
-    // reach the program.
+    // Takes one key read ahead, or one curses already has or can read at
+    // once.
     std::optional<Key> takeKey();
+    // One key from curses alone, past the keys read ahead. Control-Z and
+    // Control-L are done here, at whatever wait they come, and never reach
+    // the program.
+    std::optional<Key> readCursesKey();
     // At start-up in a window too small, asks a terminal that takes the
     // request to grow to the screen's size, and waits a moment for it.
     void askForSize();
@@ -115,7 +118,6 @@ private:
     // terminal's.
     std::size_t pushedBack_ = 0;
     bool askingQuit_ = false;  // the size message asks whether to quit
-    PendingSignals deferred_;  // noted while the window was asked to grow
     SizeWords sizeWords_;
     std::function<bool()> workInMemory_;
 };
