@@ -68,22 +68,6 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-// An output that is a file of the program's, or one the user may not write, is
-// refused before any work.
-void checkOutput(const std::string& path, OutputKind kind) {
-    if (path == "-") return;
-    if (auto why = outputRefusal(".", path, kind)) throw UsageError{path + " " + *why};
-}
-
-// A base name of 1 to 8 characters, no point, as the program takes it.
-std::string checkedBaseName(const std::string& name, const char* what) {
-    try {
-        return baseNameFrom(name);
-    } catch (const Failure&) {
-        throw UsageError{std::string("bad ") + what + " '" + name + "': 1 to 8 characters, no point"};
-    }
-}
-
 int runQuotes(const Options& o) {
     std::string base = checkedBaseName(o.portfolio, "portfolio name");
     std::string out = checkedBaseName(o.output.empty() ? "TODAY" : o.output, "output name");

@@ -13,7 +13,6 @@
 #include "platform/folder_lock.h"
 #include "platform/guarded_main.h"
 #include "platform/output_file.h"
-#include "storage/file_names.h"
 #include "storage/owned_names.h"
 
 using namespace sevranto;
@@ -30,16 +29,9 @@ struct Options {
 };
 
 int run(const Options& o) {
-    std::string base;
-    try {
-        base = baseNameFrom(o.portfolio);
-    } catch (const Failure&) {
-        throw csv::UsageError{"bad portfolio name '" + o.portfolio + "': 1 to 8 characters, no point"};
-    }
+    const std::string base = csv::checkedBaseName(o.portfolio, "portfolio name");
     const std::string output = o.output.empty() ? base + ".html" : o.output;
-    if (output != "-")
-        if (std::optional<std::string> why = outputRefusal(".", output, OutputKind::other))
-            throw csv::UsageError{output + " " + *why};
+    csv::checkOutput(output, OutputKind::other);
     const html::SavedSet set = html::readSavedSet(".", base);
     csv::writeOutput(output, html::portfolioPage(set, o.title));
     if (output != "-") std::cout << output << ": " << set.count << (set.count == 1 ? " stock" : " stocks") << "\n";
