@@ -14,13 +14,11 @@
 #include "csv/portfolio_files.h"
 #include "csv/quotes.h"
 #include "csv/spreadsheet_text.h"
+#include "csv/tool_run.h"
 #include "model/cp437.h"
-#include "model/failure.h"
 #include "model/number_text.h"
 #include "platform/command_line.h"
-#include "platform/folder_lock.h"
 #include "platform/guarded_main.h"
-#include "platform/output_file.h"
 #include "storage/file_names.h"
 #include "storage/owned_names.h"
 
@@ -218,24 +216,11 @@ static int run(int argc, char** argv) {
     });
     if (auto status = commandLine.parse(argc, argv)) return *status;
 
-    removeStaleOutputTemporaries(".");
-    try {
+    return runReported(tool, commandLine, o.input, [&] {
         if (quotes->parsed()) return runQuotes(o);
         if (exp->parsed()) return runExport(o);
         return runAdd(o);
-    } catch (const UsageError& e) {
-        return commandLine.usageFault(e.message);
-    } catch (const InputError& e) {
-        std::cerr << tool << ": " << o.input << ":" << e.line;
-        if (e.column > 0) std::cerr << ":" << e.column;
-        std::cerr << ": " << e.message << "\n";
-    } catch (const ToolError& e) {
-        std::cerr << tool << ": " << e.message << "\n";
-    } catch (const Failure& e) {
-        std::cerr << tool << ": " << e.message << "\n";
-    }
-    if (auto note = FolderLock::obstacleNote(".")) std::cerr << tool << ": " << *note << "\n";
-    return 1;
+    });
 }
 
 int main(int argc, char** argv) { return guardedMain(tool, [&] { return run(argc, argv); }); }

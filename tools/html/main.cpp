@@ -4,15 +4,12 @@
 #include <iostream>
 #include <string>
 
-#include "csv/errors.h"
 #include "csv/output.h"
+#include "csv/tool_run.h"
 #include "html/page.h"
 #include "html/saved_set.h"
-#include "model/failure.h"
 #include "platform/command_line.h"
-#include "platform/folder_lock.h"
 #include "platform/guarded_main.h"
-#include "platform/output_file.h"
 #include "storage/owned_names.h"
 
 using namespace sevranto;
@@ -59,18 +56,7 @@ static int runTool(int argc, char** argv) {
 
     if (auto status = commandLine.parse(argc, argv)) return *status;
 
-    removeStaleOutputTemporaries(".");
-    try {
-        return run(o);
-    } catch (const csv::UsageError& e) {
-        return commandLine.usageFault(e.message);
-    } catch (const csv::ToolError& e) {
-        std::cerr << tool << ": " << e.message << "\n";
-    } catch (const Failure& e) {
-        std::cerr << tool << ": " << e.message << "\n";
-    }
-    if (auto note = FolderLock::obstacleNote(".")) std::cerr << tool << ": " << *note << "\n";
-    return 1;
+    return csv::runReported(tool, commandLine, "", [&] { return run(o); });
 }
 
 int main(int argc, char** argv) { return guardedMain(tool, [&] { return runTool(argc, argv); }); }
