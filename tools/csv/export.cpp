@@ -20,13 +20,8 @@ namespace ind = indicators;
 std::string numberCell(float value) { return std::isfinite(value) ? plainNumberText(value, true) : std::string(); }
 
 std::string signalCell(ind::Signal signal) {
-    switch (signal) {
-        case ind::Signal::Buy: return quotedField("BUY");
-        case ind::Signal::Sell: return quotedField("SELL");
-        case ind::Signal::Wait: return quotedField("WAIT");
-        case ind::Signal::None: break;
-    }
-    return {};
+    const std::string_view word = signalWord(signal);
+    return word.empty() ? std::string() : quotedField(word);
 }
 
 using Cell = std::function<std::string(const StockRecord&, const PortfolioHeader&)>;
@@ -79,6 +74,16 @@ const std::vector<ExportColumn>& columns() {
 }
 
 }  // namespace
+
+std::string_view signalWord(ind::Signal signal) {
+    switch (signal) {
+        case ind::Signal::Buy: return "BUY";
+        case ind::Signal::Sell: return "SELL";
+        case ind::Signal::Wait: return "WAIT";
+        case ind::Signal::None: break;
+    }
+    return {};
+}
 
 std::string quotedField(std::string_view text) {
     const std::string inert = inertText(text);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/indicators.h"
 #include "model/portfolio.h"
 
 namespace sevranto::csv {
@@ -14,6 +15,10 @@ namespace sevranto::csv {
 // The column names: "stock", the stored fields under their names in the
 // data model, then the computed values and the two signals.
 std::vector<std::string> exportColumns();
+
+// The word of a signal as the export and the page write it: BUY, SELL or
+// WAIT; empty for none.
+std::string_view signalWord(indicators::Signal signal);
 
 // One stock's row, without its line end. Numbers are plain number text, an
 // indicator with no value (a zero divisor) is an empty cell, texts are

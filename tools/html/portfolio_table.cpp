@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "csv/export.h"
 #include "html/escape.h"
 #include "html/svg_parts.h"
 #include "model/flags.h"
@@ -75,16 +76,6 @@ const char* flagClass(Flag f) {
     return "";
 }
 
-std::string signalText(ind::Signal s) {
-    switch (s) {
-        case ind::Signal::Buy: return "BUY";
-        case ind::Signal::Sell: return "SELL";
-        case ind::Signal::Wait: return "WAIT";
-        case ind::Signal::None: break;
-    }
-    return {};
-}
-
 struct Cell {
     std::string text;  // escaped
     bool hasKey = true;
@@ -97,7 +88,7 @@ Cell number(float v, Flag flag = Flag::none, const Looks* looks = nullptr) {
 }
 
 Cell signal(ind::Signal s) {
-    std::string text = signalText(s);
+    std::string text(csv::signalWord(s));
     return text.empty() ? Cell{"\u2013", false} : Cell{text};
 }
 
