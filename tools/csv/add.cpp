@@ -52,12 +52,13 @@ ExtraStocks extraStocks(CsvReader& positions, const AddOptions& options) {
         throw InputError{header.line, total.index + 1,
                          "column " + total.heading +
                              " is the holding's total cost, and no quantity column gives the shares to divide it by"};
-    NumberColumns numbers(positions.separator(), options.mark);
-    for (const Column* c : std::initializer_list<const Column*>{&buy, &total, &quantity, &cur, &eps, &pe, &dividend, &high, &low}) numbers.add(*c);
-
     // A kept row holds the cells read, cut short: its ticker a little longer
     // than the program keeps, its numbers as long as any number.
     const std::vector<const Column*> read = {&ticker, &buy, &total, &quantity, &cur, &eps, &pe, &dividend, &high, &low};
+    NumberColumns numbers(positions.separator(), options.mark);
+    for (const Column* c : read)
+        if (c != &ticker) numbers.add(*c);
+
     auto kept = [&](const Row& r) {
         Row k{r.line, {}};
         for (const Column* c : read) {
