@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace sevranto::csv {
 
@@ -11,6 +12,14 @@ namespace {
 constexpr std::array<std::string_view, 14> currencyEnds = {
     "(usd)", "(eur)", "(gbp)", "($)", "(\xE2\x82\xAC)", "(\xC2\xA3)", "usd", "eur", "gbp",
     "$",     "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5", "(\xC2\xA5)"};
+
+// The row's cells as normalizedName leaves them, each once.
+std::vector<std::string> normalizedNames(const Row& row) {
+    std::vector<std::string> out;
+    out.reserve(row.fields.size());
+    for (const std::string& field : row.fields) out.push_back(normalizedName(field));
+    return out;
+}
 
 }  // namespace
 
@@ -50,19 +59,21 @@ bool countsInUnits(std::string_view heading) {
 }
 
 Column findColumn(const Row& header, std::initializer_list<std::string_view> wanted) {
+    const std::vector<std::string> headings = normalizedNames(header);
     for (std::string_view name : wanted)
-        for (std::size_t i = 0; i < header.fields.size(); ++i)
-            if (normalizedName(header.fields[i]) == name) return Column{static_cast<int>(i), header.fields[i]};
+        for (std::size_t i = 0; i < headings.size(); ++i)
+            if (headings[i] == name) return Column{static_cast<int>(i), header.fields[i]};
     return Column{};
 }
 
 int knownHeadings(const Row& row) {
+    const std::vector<std::string> headings = normalizedNames(row);
     int known = 0;
     for (auto list : {names::ticker, names::price, names::volume, names::quantity, names::buyPrice, names::totalCost,
                       names::earnings, names::pe, names::dividend, names::high, names::low})
-        for (const std::string& field : row.fields)
+        for (const std::string& heading : headings)
             for (std::string_view name : list)
-                if (normalizedName(field) == name) ++known;
+                if (heading == name) ++known;
     return known;
 }
 
