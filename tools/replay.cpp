@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -60,6 +61,16 @@ std::string whyUnwritable(const std::string& path) {
     if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
     if (writeProtected(st)) return "the folder " + folder + " is read-only";
     return {};
+}
+
+// Whether the WHAT file PATH may be written: not when it is REFUSED (a
+// phrase after "it") or the system would not take it, which is said on
+// standard error.
+bool writable(const char* what, const std::string& path, const std::optional<std::string>& refused) {
+    std::string why = refused ? "it " + *refused : whyUnwritable(path);
+    if (why.empty()) return true;
+    std::cerr << "sevranto-replay: cannot write the " << what << " file '" << path << "': " << why << "\n";
+    return false;
 }
 
 bool written(int fd, std::string_view bytes) { return writeAll(fd, bytes) == WriteEnd::Written; }
@@ -114,28 +125,14 @@ static int run(int argc, char** argv) {
         return 2;
     }
     if (printerFile.empty()) printerFile = dir + "/PRINTER.PRN";
-    if (auto why = outputRefusal(".", printerFile, OutputKind::printer)) {
-        std::cerr << "sevranto-replay: cannot write the printer file '" << printerFile << "': it " << *why << "\n";
-        return 2;
-    }
-    if (std::string why = whyUnwritable(printerFile); !why.empty()) {
-        std::cerr << "sevranto-replay: cannot write the printer file '" << printerFile << "': " << why << "\n";
-        return 2;
-    }
+    if (!writable("printer", printerFile, outputRefusal(".", printerFile, OutputKind::printer))) return 2;
     if (!screenFile.empty() && screenFile != "-") {
         std::optional<std::string> refused = outputRefusal(".", screenFile, OutputKind::other);
         std::error_code e1, e2, e3;
         if (!refused && (fs::equivalent(screenFile, printerFile, e1) ||
                          fs::weakly_canonical(screenFile, e2) == fs::weakly_canonical(printerFile, e3)))
             refused = "is the printer file";
-        if (refused) {
-            std::cerr << "sevranto-replay: cannot write the screen file '" << screenFile << "': it " << *refused << "\n";
-            return 2;
-        }
-        if (std::string why = whyUnwritable(screenFile); !why.empty()) {
-            std::cerr << "sevranto-replay: cannot write the screen file '" << screenFile << "': " << why << "\n";
-            return 2;
-        }
+        if (!writable("screen", screenFile, refused)) return 2;
     }
     std::string keys;
     {
