@@ -63,12 +63,20 @@ FcPattern* findFont() {
     return found;
 }
 
+// The page the sheet is printed on, in points: A4, or the letter sheet's own size.
+struct PageSize {
+    double width, height;
+};
+PageSize pageSize(const Look& look) {
+    if (look.sheet == Sheet::a4) return {a4Width, a4Height};
+    return {sheetWidth, sheetHeight};
+}
+
 // Maps the fanfold sheet onto the page: as it is with `fullBleed`, else scaled
 // to fit within the margins and centred.
 void placeSheet(cairo_t* cr, const Look& look) {
     if (look.fullBleed) return;
-    const bool a4 = look.sheet == Sheet::a4;
-    const double width = a4 ? a4Width : sheetWidth, height = a4 ? a4Height : sheetHeight;
+    const auto [width, height] = pageSize(look);
     const double scale = std::min((width - 2 * margin) / sheetWidth, (height - 2 * margin) / sheetHeight);
     cairo_translate(cr, (width - sheetWidth * scale) / 2, (height - sheetHeight * scale) / 2);
     cairo_scale(cr, scale, scale);
@@ -120,9 +128,8 @@ std::unique_ptr<PdfPrintout> PdfPrintout::start(const Look& look, const std::str
     parts->face = cairo_ft_font_face_create_for_pattern(font);
     FcPatternDestroy(font);
 
-    const bool a4 = look.sheet == Sheet::a4;
-    parts->surface = cairo_pdf_surface_create_for_stream(writeBytes, &parts->writer, a4 ? a4Width : sheetWidth,
-                                                         a4 ? a4Height : sheetHeight);
+    const PageSize size = pageSize(look);
+    parts->surface = cairo_pdf_surface_create_for_stream(writeBytes, &parts->writer, size.width, size.height);
     cairo_pdf_surface_set_metadata(parts->surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(parts->surface, CAIRO_PDF_METADATA_CREATOR, "sevranto-print " SEVRANTO_VERSION);
     parts->cr = cairo_create(parts->surface);
@@ -150,7 +157,7 @@ std::unique_ptr<PdfPrintout> PdfPrintout::start(const Look& look, const std::str
     }
     if (!look.plain) {
         // Recorded at its place on the page, so that a page paints it as it is.
-        const cairo_rectangle_t page{0, 0, a4 ? a4Width : sheetWidth, a4 ? a4Height : sheetHeight};
+        const cairo_rectangle_t page{0, 0, size.width, size.height};
         parts->paper = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &page);
         cairo_t* paperCr = cairo_create(parts->paper);
         placeSheet(paperCr, look);
