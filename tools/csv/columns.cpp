@@ -79,11 +79,7 @@ int knownHeadings(const Row& row) {
 
 std::string_view cell(const Row& row, const Column& column) {
     if (!column.found() || static_cast<std::size_t>(column.index) >= row.fields.size()) return {};
-    std::string_view text = row.fields[static_cast<std::size_t>(column.index)];
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    return trimmed(row.fields[static_cast<std::size_t>(column.index)]);
 }
 
 }  // namespace sevranto::csv

@@ -95,6 +95,12 @@ char separatorOf(std::string_view line) {
     return ',';
 }
 
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 Row splitLine(std::string_view line, char separator) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     Row row;
@@ -114,10 +120,7 @@ Row splitLine(std::string_view line, char separator) {
             row.fields.back() += c;
         }
     }
-    for (std::string& f : row.fields) {
-        std::size_t first = f.find_first_not_of(" \t");
-        f = first == std::string::npos ? std::string() : f.substr(first, f.find_last_not_of(" \t") - first + 1);
-    }
+    for (std::string& f : row.fields) f = std::string(trimmed(f));
     return row;
 }
 

@@ -99,6 +99,9 @@ private:
 // tab outside quotes; a comma when there is none or on a tie with it.
 char separatorOf(std::string_view headerLine);
 
+// The text without the spaces and tabs around it.
+std::string_view trimmed(std::string_view text);
+
 // A line (without a quoted line end) split at the separator outside quotes,
 // with its quotes taken off.
 Row splitLine(std::string_view line, char separator);

@@ -27,9 +27,8 @@ std::string sectionWord(const Row& row) { return row.fields.size() >= 2 ? letter
 // A cell as tickers are written: capitals, digits and the separators of
 // classes and exchanges, with a capital among them.
 bool tickerShaped(std::string_view text) {
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return false;
-    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    text = trimmed(text);
+    if (text.empty()) return false;
     if (text.size() > 12) return false;
     bool capital = false;
     for (char c : text) {
@@ -43,9 +42,8 @@ bool tickerShaped(std::string_view text) {
 }  // namespace
 
 bool notAStock(std::string_view ticker) {
-    std::size_t first = ticker.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return true;
-    ticker = ticker.substr(first, ticker.find_last_not_of(" \t") - first + 1);
+    ticker = trimmed(ticker);
+    if (ticker.empty()) return true;
     const std::string word = letters(ticker);
     if (word.empty() || ticker.find('*') != std::string_view::npos) return true;
     for (std::string_view part : {"total", "pendingactivity", "moneymarket", "cashinvestments"})

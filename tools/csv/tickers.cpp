@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
+#include "csv/csv_reader.h"
+
 namespace sevranto::csv {
 
 namespace {
 
 bool isClassSeparator(char c) { return c == '.' || c == '-' || c == '/' || c == ' ' || c == '\t'; }
 
-std::string trimmed(std::string_view s) {
-    std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return std::string(s.substr(first, s.find_last_not_of(" \t") - first + 1));
-}
-
-std::string upper(std::string s) {
+std::string upper(std::string_view text) {
+    std::string s(text);
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
@@ -76,7 +73,7 @@ TickerMatch PortfolioTickers::match(std::string_view ticker) const {
     };
     // A ticker without a separator of its own is a stock's only by the
     // stock's exchange part.
-    if (trimmed(ticker).find_first_of(".-/: \t") == std::string::npos) return one(single(bare_, key));
+    if (trimmed(ticker).find_first_of(".-/: \t") == std::string_view::npos) return one(single(bare_, key));
     if (std::vector<int> fit = single(class_, classKey(ticker)); !fit.empty()) return one(fit);
     // The exchange part is taken off one side only, "BRK.A" is not "BRK.B";
     // of "NYSE:GE" either side may be the exchange.
