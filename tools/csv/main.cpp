@@ -14,8 +14,8 @@
 #include "csv/portfolio_files.h"
 #include "csv/quotes.h"
 #include "csv/spreadsheet_text.h"
+#include "csv/tickers.h"
 #include "csv/tool_run.h"
-#include "model/cp437.h"
 #include "model/number_text.h"
 #include "platform/command_line.h"
 #include "platform/guarded_main.h"
@@ -124,11 +124,9 @@ int runExport(const Options& o) {
 
 // The tickers of the portfolio, when the folder holds it.
 std::vector<std::string> portfolioTickers(ReadOnlyFolder& folder, const std::string& base) {
-    std::vector<std::string> tickers;
-    if (!findFileName(folder, base, "NUM")) return tickers;
+    if (!findFileName(folder, base, "NUM")) return {};
     SavedPortfolio saved = readSavedPortfolio(folder, base);
-    for (int n = 1; n <= saved.count; ++n) tickers.push_back(cp437ToUtf8(saved.stocks[n].ticker));
-    return tickers;
+    return tickerTexts(saved.stocks, saved.count);
 }
 
 int runAdd(const Options& o) {

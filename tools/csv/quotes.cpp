@@ -7,7 +7,6 @@
 #include "csv/number_columns.h"
 #include "csv/table.h"
 #include "csv/tickers.h"
-#include "model/cp437.h"
 #include "storage/file_format.h"
 
 namespace sevranto::csv {
@@ -40,8 +39,7 @@ bool isQuoteHeader(const Row& row) {
 
 DayFile dayFile(const OneBased<StockRecord, maxStocks>& stocks, int count, CsvReader& quotes,
                 const QuoteOptions& options) {
-    std::vector<std::string> tickers;
-    for (int n = 1; n <= count; ++n) tickers.push_back(cp437ToUtf8(stocks[n].ticker));
+    const std::vector<std::string> tickers = tickerTexts(stocks, count);
     const PortfolioTickers portfolio(tickers);
 
     Table table(quotes, isQuoteHeader, "a ticker and a price heading", tickerColumnOf,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "csv/csv_reader.h"
+#include "model/cp437.h"
 
 namespace sevranto::csv {
 
@@ -24,6 +25,12 @@ std::vector<int> single(const std::unordered_map<std::string, std::vector<int>>&
 }
 
 }  // namespace
+
+std::vector<std::string> tickerTexts(const OneBased<StockRecord, maxStocks>& stocks, int count) {
+    std::vector<std::string> tickers;
+    for (int n = 1; n <= count; ++n) tickers.push_back(cp437ToUtf8(stocks[n].ticker));
+    return tickers;
+}
 
 std::string tickerKey(std::string_view ticker) {
     std::string key;

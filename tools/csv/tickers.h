@@ -25,6 +25,9 @@ std::string classKey(std::string_view ticker);
 // after a colon and the part before it, or the part before the last point.
 std::vector<std::string> bareKeys(std::string_view ticker);
 
+// The tickers of stocks 1 to the count, in UTF-8.
+std::vector<std::string> tickerTexts(const OneBased<StockRecord, maxStocks>& stocks, int count);
+
 struct TickerMatch {
     std::vector<int> stocks;  // the stocks matched, from 1; empty for none
     bool loose = false;       // by class or exchange, not by the ticker itself
