@@ -31,7 +31,7 @@ bool isPositionHeader(const Row& row) {
 
 ExtraStocks extraStocks(CsvReader& positions, const AddOptions& options) {
     Table table(positions, isPositionHeader, "a ticker and a buy price or cost heading",
-                [](const Row& h) { return findColumn(h, names::ticker).index; },
+                tickerColumnOf,
                 [](std::string_view t) { return !notAStock(t); });
     const Row& header = table.header();
     const Column ticker = findColumn(header, names::ticker);

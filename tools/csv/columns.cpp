@@ -42,6 +42,8 @@ std::string normalizedName(std::string_view name) {
     return out;
 }
 
+int tickerColumnOf(const Row& header) { return findColumn(header, names::ticker).index; }
+
 bool countsInUnits(std::string_view heading) {
     const std::size_t open = heading.rfind('(');
     const std::size_t close = heading.find_last_not_of(" \t");

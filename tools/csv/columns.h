@@ -51,6 +51,9 @@ struct Column {
 // header carries; the leftmost such heading when it is there twice.
 Column findColumn(const Row& header, std::initializer_list<std::string_view> wanted);
 
+// The index of the header's ticker column; -1 when it has none.
+int tickerColumnOf(const Row& header);
+
 // True for a heading whose explanation in parentheses counts in a unit other
 // than one: "Volume (000s)", "Vol (K)", "Shares (mil)".
 bool countsInUnits(std::string_view heading);

@@ -29,8 +29,6 @@ struct Quote {
     std::optional<float> volume;  // hundreds of shares
 };
 
-int tickerColumnOf(const Row& header) { return findColumn(header, names::ticker).index; }
-
 }  // namespace
 
 bool isQuoteHeader(const Row& row) {
