@@ -22,8 +22,6 @@ constexpr const char* recordEnd = "end";
 // A record names three renames in a few dozen bytes; a bigger one is damaged.
 constexpr std::size_t recordLimit = 64 * 1024;
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 struct PendingRename {
     std::string from, to;
 };
