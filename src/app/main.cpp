@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/sample_folder.h"
@@ -18,7 +19,8 @@ namespace {
 
 constexpr const char* usageLine = "usage: sevranto [-h | --help | -V | --version]";
 
-// The lines of the help under the usage line.
+// The lines of the help under the usage line, made when --help asks: finding
+// the installed samples is no work for an ordinary start.
 std::string helpLines() {
     const std::string samples = installedSampleFolder();
     return "A keyboard-driven stock portfolio tracker on an 80 x 25 colour screen.\n"
@@ -47,7 +49,7 @@ std::string helpLines() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CommandLine commandLine("sevranto", SEVRANTO_VERSION, usageLine, helpLines());
+    CommandLine commandLine("sevranto", SEVRANTO_VERSION, usageLine, std::function<std::string()>(helpLines));
     commandLine.helpAndVersionAlone();
     if (auto status = commandLine.parse(argc, argv)) return *status;
     removeStaleOutputTemporaries(".");

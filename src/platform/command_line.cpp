@@ -12,12 +12,13 @@ namespace {
 // them.
 class HelpLayout : public CLI::Formatter {
 public:
-    HelpLayout(std::string usage, std::string help) : usage_(std::move(usage)), help_(std::move(help)) {}
-    std::string make_usage(const CLI::App*, std::string) const override { return usage_ + "\n" + help_; }
+    HelpLayout(std::string usage, std::function<std::string()> help)
+        : usage_(std::move(usage)), help_(std::move(help)) {}
+    std::string make_usage(const CLI::App*, std::string) const override { return usage_ + "\n" + help_(); }
 
 private:
     std::string usage_;
-    std::string help_;
+    std::function<std::string()> help_;
 };
 
 // CLI11's message as the part of a sentence after "TOOL: ".
@@ -51,7 +52,14 @@ CommandLine::CommandLine(std::string tool, const std::string& version, std::stri
     : tool_(tool), usage_([usage] { return usage; }), app_("", tool) {
     app_.set_version_flag("-V,--version", tool + " " + version);
     app_.allow_extras();
-    if (!help.empty()) app_.formatter(std::make_shared<HelpLayout>(std::move(usage), std::move(help)));
+    if (!help.empty())
+        app_.formatter(std::make_shared<HelpLayout>(std::move(usage), [help = std::move(help)] { return help; }));
+}
+
+CommandLine::CommandLine(std::string tool, const std::string& version, std::string usage,
+                         std::function<std::string()> help)
+    : CommandLine(tool, version, usage) {
+    app_.formatter(std::make_shared<HelpLayout>(std::move(usage), std::move(help)));
 }
 
 int CommandLine::usageFault(const std::string& message) const {

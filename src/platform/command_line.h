@@ -19,6 +19,8 @@ public:
     // printed under it by --help, before the options. With no help the
     // description and options are laid out as CLI11 does.
     CommandLine(std::string tool, const std::string& version, std::string usage, std::string help = {});
+    // The help lines made only when --help asks for them.
+    CommandLine(std::string tool, const std::string& version, std::string usage, std::function<std::string()> help);
 
     CLI::App& app() { return app_; }
     // The usage line shown after a fault, for a tool whose usage depends on

@@ -37,6 +37,10 @@ private:
     UniqueFd fd_;
 };
 
+// A name of a file in the folder itself that is not one of the program's
+// working files: the only names read, stamped or replaced.
+bool isUserFileName(const std::string& name) { return isPlainName(name) && !SetCommit::isWorkingFile(name); }
+
 }  // namespace
 
 DirectoryDisk::DirectoryDisk(std::string dir) : DirectoryDisk(std::move(dir), ownCalls_) {}
@@ -98,7 +102,7 @@ std::vector<std::string> DirectoryDisk::listFiles() {
 }
 
 std::unique_ptr<ByteSource> DirectoryDisk::openFile(const std::string& name) {
-    if (!isPlainName(name) || SetCommit::isWorkingFile(name)) return nullptr;
+    if (!isUserFileName(name)) return nullptr;
     auto file = std::make_unique<HeldFile>(*this, sys_, path(name));
     if (!file->isOpen()) return nullptr;
     return file;
@@ -114,7 +118,7 @@ std::optional<std::string> DirectoryDisk::readFile(const std::string& name) {
 }
 
 std::optional<FileStamp> DirectoryDisk::fileStamp(const std::string& name) {
-    if (!isPlainName(name) || SetCommit::isWorkingFile(name)) return std::nullopt;
+    if (!isUserFileName(name)) return std::nullopt;
     FolderHold hold(*this, FolderAccess::Read);
     struct stat st{};
     if (sys_.stat(path(name), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -127,7 +131,7 @@ std::optional<FileStamp> DirectoryDisk::fileStamp(const std::string& name) {
 
 void DirectoryDisk::replaceFiles(const std::vector<std::pair<std::string, std::string>>& files) {
     for (const auto& [name, body] : files)
-        if (!isPlainName(name) || SetCommit::isWorkingFile(name)) throw Failure(message::badFileNumber);
+        if (!isUserFileName(name)) throw Failure(message::badFileNumber);
     FolderHold hold(*this, FolderAccess::Replace);
     commit_.replace(files);
 }

@@ -11,12 +11,11 @@
 
 #include "model/failure.h"
 #include "platform/fault_message.h"
+#include "platform/file_mode.h"
 
 namespace sevranto {
 
 namespace {
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Changes in a folder that may free its lock: files closed, removed or
 // renamed away. Without inotify the wait is a short sleep.

@@ -1,6 +1,6 @@
 #include "platform/keys.h"
 
-#include <array>
+#include <optional>
 #include <cstdio>
 
 namespace sevranto {

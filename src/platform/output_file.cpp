@@ -1,16 +1,17 @@
 #include "platform/output_file.h"
 
-#include "platform/write_all.h"
-
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+#include "platform/write_all.h"
 
 namespace sevranto {
 
@@ -50,15 +51,13 @@ std::optional<pid_t> outputTemporaryWriter(const std::string& name) {
 }
 
 void removeStaleOutputTemporaries(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return;
     std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
         const std::optional<pid_t> writer = outputTemporaryWriter(name);
-        if (writer && ::kill(*writer, 0) != 0 && errno == ESRCH) stale.push_back(name);
+        if (writer && ::kill(*writer, 0) != 0 && errno == ESRCH) stale.push_back(std::move(name));
     }
-    ::closedir(dir);
     for (const std::string& name : stale) {
         const std::string path = folder + "/" + name;
         struct stat st {};

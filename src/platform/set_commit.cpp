@@ -22,8 +22,6 @@ constexpr const char* recordEnd = "end";
 // A record names three renames in a few dozen bytes; a bigger one is damaged.
 constexpr std::size_t recordLimit = 64 * 1024;
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 struct PendingRename {
     std::string from, to;
 };
@@ -46,6 +44,20 @@ std::optional<std::vector<PendingRename>> parseRecord(const std::string& body) {
         renames.push_back(r);
     }
     return std::nullopt;
+}
+
+// The whole record, up to its limit; nothing when it holds more.
+std::optional<std::string> readRecord(FileSystemCalls& sys, int fd) {
+    std::string body;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = sys.read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw Failure(message::deviceIoError);
+        if (n == 0) return body;
+        body.append(buf, static_cast<std::size_t>(n));
+        if (body.size() > recordLimit) return std::nullopt;
+    }
 }
 
 // The names in the directory that start with the temporaries' prefix, with
@@ -127,22 +139,7 @@ void SetCommit::recover(bool saving) {
             // still be whole: it is kept for the next try.
             UniqueFd fd = openOrdinaryFile(recordPath);
             if (!fd && errno != ENOENT) throw Failure(message::deviceIoError);
-            if (fd) {
-                // Up to the record's limit, or nothing when it holds more.
-                std::string body;
-                char buf[4096];
-                for (;;) {
-                    ssize_t n = sys_.read(fd.get(), buf, sizeof buf);
-                    if (n < 0 && errno == EINTR) continue;
-                    if (n < 0) throw Failure(message::deviceIoError);
-                    if (n == 0) {
-                        record = std::move(body);
-                        break;
-                    }
-                    body.append(buf, static_cast<std::size_t>(n));
-                    if (body.size() > recordLimit) break;
-                }
-            }
+            if (fd) record = readRecord(sys_, fd.get());
             if (record) {
                 if (auto renames = parseRecord(*record)) {
                     for (const PendingRename& r : *renames)

@@ -93,7 +93,6 @@ public:
     }
     void beep() override { ++beeps; }
     void pause(const Screen&, int ms) override { pausedMs += ms; }
-    std::size_t keysLeft() const { return keys_.size(); }
 
     int beeps = 0;
     int shows = 0;

@@ -13,6 +13,9 @@ namespace sevranto {
 // lower-case "l" (Last) steps back; every other key steps forward; both wrap.
 int steppedStock(int current, int count, const Key& key);
 
+// The ticker of the highlighted stock on the change menu and the stock list.
+inline constexpr std::string_view stepTickerTemplate = "\\    \\";
+
 // Number `n` and its ticker on the prompt line from column `col`, on
 // magenta: the number through " ## ", the ticker through `tickerTemplate`;
 // then normal colours.

@@ -68,7 +68,14 @@ namespace sevranto {
 
 ItemReader openPortfolioFile(Disk& disk, std::string_view baseName, std::string_view ext) {
     FolderHold hold(disk, FolderAccess::Read);
-    std::optional<std::string> name = findFileName(disk, baseName, ext);
+    baseNameFrom(baseName);
+    return openPortfolioFile(disk, disk.listFiles(), baseName, ext);
+}
+
+ItemReader openPortfolioFile(Disk& disk, const std::vector<std::string>& listing, std::string_view baseName,
+                             std::string_view ext) {
+    FolderHold hold(disk, FolderAccess::Read);
+    std::optional<std::string> name = findFileName(listing, baseName, ext);
     if (!name) throw Failure(message::fileNotFound);
     std::unique_ptr<ByteSource> file = disk.openFile(*name);
     if (!file) throw Failure(message::fileNotFound);

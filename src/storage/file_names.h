@@ -43,6 +43,9 @@ std::string readPortfolioFile(Disk& disk, std::string_view baseName, std::string
 // readPortfolioFile does; a name that holds no ordinary file (a directory,
 // a FIFO) is not found.
 ItemReader openPortfolioFile(Disk& disk, std::string_view baseName, std::string_view ext);
+// The same, found among the names of one listing of the folder.
+ItemReader openPortfolioFile(Disk& disk, const std::vector<std::string>& listing, std::string_view baseName,
+                             std::string_view ext);
 
 // True when the two names are the same without regard to case (ASCII letters).
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);

@@ -33,8 +33,6 @@ std::optional<std::string> ownedName(std::string_view name, OutputKind kind) {
     return std::nullopt;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // The program's file in the folder that is the file `st` under another name.
 std::optional<std::string> ownedFileAlike(const fs::path& folder, const struct stat& st, OutputKind kind) {
     std::error_code error;

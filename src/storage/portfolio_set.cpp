@@ -56,16 +56,18 @@ std::optional<SetVersion> versionOnDisk(Disk& disk, const std::optional<std::str
 void loadPortfolio(ProgramState& state, Disk& disk, const std::string& name) {
     std::string base = baseNameFrom(name);
     FolderHold hold(disk, FolderAccess::Read);
-    ItemReader numFile = openPortfolioFile(disk, base, "NUM");
+    // The three files and the version come from one listing, taken under the hold.
+    const std::vector<std::string> listing = disk.listFiles();
+    ItemReader numFile = openPortfolioFile(disk, listing, base, "NUM");
     PortfolioHeader header = readNumFile(numFile);
     int count = checkedStockCount(header.stockCount);
     auto stocks = state.stocks;
-    ItemReader porFile = openPortfolioFile(disk, base, "POR");
+    ItemReader porFile = openPortfolioFile(disk, listing, base, "POR");
     readPorFile(porFile, count, stocks);
     auto market = state.market;
-    ItemReader mktFile = openPortfolioFile(disk, base, marketExtension);
+    ItemReader mktFile = openPortfolioFile(disk, listing, base, marketExtension);
     readMktFile(mktFile, market);
-    std::optional<SetVersion> version = versionOnDisk(disk, findFileName(disk, base, "NUM"));
+    std::optional<SetVersion> version = versionOnDisk(disk, findFileName(listing, base, "NUM"));
 
     state.header = std::move(header);
     state.stocks = std::move(stocks);

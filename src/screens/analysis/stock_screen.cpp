@@ -191,7 +191,7 @@ ListEnd tickerList(ProgramState& state, Io& io) {
     const int last = stocksInUse(state);
     int pick = 1;
     for (;;) {
-        showHighlightedStock(con, 53, pick, state.stock(pick).ticker, "\\    \\");
+        showHighlightedStock(con, 53, pick, state.stock(pick).ticker, stepTickerTemplate);
         Key key = con.waitKey();
         if (key.is('d')) {
             state.currentStock = static_cast<float>(pick);

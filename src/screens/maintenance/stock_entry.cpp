@@ -113,7 +113,7 @@ Next changeStocks(ProgramState& state, Io& io) {
         state.currentStock = 1;
         for (;;) {
             const int n = static_cast<int>(state.currentStock);
-            showHighlightedStock(con, 67, n, state.stock(n).ticker, "\\    \\");
+            showHighlightedStock(con, 67, n, state.stock(n).ticker, stepTickerTemplate);
             Key key = con.waitKey();
             state.answerKey = key.text();
             if (key.is('q')) return Next::OverviewClear;
